@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+
+#include "platform/iplug/IHostCallbacks.h"
+#include "platform/iplug/IPlugProcessor.h"
+#include "platform/iplug/IPluginBase.h"
+
+namespace iplug
+{
+// The host-facing part shared by the format classes: host identity, parameter traffic between
+// host, plug-in and editor, the latency report and the idle tick.
+class IPlugAPIBase : public IPluginBase, public IPlugProcessor
+{
+public:
+  IPlugAPIBase(const Config& config, EAPI api);
+  ~IPlugAPIBase() override;
+
+  EAPI GetAPI() const { return mAPI; }
+
+  void SetHostCallbacks(IHostCallbacks* callbacks) { mHostCallbacks = callbacks; }
+
+  // Host identity: -1 until the format layer names the host.
+  void SetHost(const char* productName, int version);
+  int GetHost() const { return mHost.load(std::memory_order_relaxed); }
+  int GetHostVersion() const { return mHostVersion.load(std::memory_order_relaxed); }
+
+  // A host set a parameter (normalized). Non-finite values and unknown indices are refused.
+  bool SetParameterValueFromHost(int paramIdx, double normalized);
+  // A control bound to a parameter changed it: store, tell the host, report with source "UI".
+  void SendParameterValueFromUI(int paramIdx, double normalized);
+  // The plug-in sets a parameter itself: store, tell the host and the editor, no report.
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
+
+  void BeginInformHostOfParamChange(int paramIdx);
+  void InformHostOfParamChange(int paramIdx, double normalized);
+  void EndInformHostOfParamChange(int paramIdx);
+
+  // One idle tick: queued host values go to the editor, then OnIdleTick. UI thread only.
+  void OnIdleTimer();
+  virtual void OnIdleTick() {}
+
+protected:
+  // Maps a host product name to a host id; 0 (unknown) by default.
+  virtual int LookUpHostId(const char* /*productName*/) const { return 0; }
+  void OnLatencyReported(int samples) override;
+  void OnPresetRecalled() override;
+
+  IHostCallbacks* mHostCallbacks = nullptr;
+
+private:
+  struct QueuedValue
+  {
+    int idx;
+    double normalized;
+  };
+
+  void QueueForUI(int paramIdx, double normalized);
+
+  EAPI mAPI;
+  std::atomic<int> mHost{kHostUnidentifiedId};
+  std::atomic<int> mHostVersion{0};
+
+  // Host values waiting for the editor; a full queue drops the newest (the editor re-reads all
+  // values when it opens).
+  static constexpr size_t kQueueSize = 512;
+  std::mutex mQueueMutex;
+  std::array<QueuedValue, kQueueSize> mQueue{};
+  size_t mQueueCount = 0;
+};
+} // namespace iplug

@@ -1,0 +1,53 @@
+#include "plugin/Ombrelnogpu.h"
+
+#include <new>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Rand.h"
+
+Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
+  : PluginFormatBase(info, config::MakeConfig())
+{
+  // The own bases, the lock and the engine members are built by their initialisers, in
+  // declaration order.
+
+  // Data folders and the preset parameter table.
+  mPlugin = this;
+  mPresetParams = kPresetParamTable;
+  mUsePresetParams = true;
+
+  // Seed this thread's generator; the saturators draw from it.
+  os::Srand(os::ProcessClock());
+
+  mLastSampleRate = GetSampleRate();
+  mLastBlockSize = GetBlockSize();
+  mAboutRequested.Clear();
+  mUpdateCheckRequested.Clear();
+  mMeterRefresh.Clear();
+
+  // DefineParameters takes every default from its mirror, so the mirrors come first.
+  InitMirrors();
+  DefineParameters();
+
+  // The default preset may have changed GUI Scale; the other mirrors follow at the next report.
+  mGUIScale = GetParam(kGUI_scale)->Value();
+}
+
+Ombrelnogpu::~Ombrelnogpu()
+{
+  mGUIOnlyParams.clear();
+}
+
+Ombrelnogpu* CreatePluginInstance(const iplug::InstanceInfo& info)
+{
+  os::LockGuard lock(os::CreationLock());
+  try
+  {
+    return new (std::nothrow) Ombrelnogpu(info);
+  }
+  catch (...)
+  {
+    // Nothing may cross the host's entry points; the lock is released by the guard.
+    return nullptr;
+  }
+}

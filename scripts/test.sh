@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal optimised build, then AddressSanitizer + UBSan,
+# then ThreadSanitizer for the concurrency tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+run() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+run build
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+run build-asan -DOMB_SANITIZE=address -DOMB_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+run build-tsan -DOMB_SANITIZE=thread -DOMB_BUILD_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
