@@ -60,6 +60,8 @@ void LevelMeter::Apply(LevelMeterSetup& s) noexcept
   mLevelMax = 0.0;
   mLevel.store(0.0, std::memory_order_relaxed);
   mLevelMaxShown.store(0.0, std::memory_order_relaxed);
+  mLoudnessMean = 0.0;
+  mLoudness = 0.0;
 
   if (s.mSetsEnvelope)
   {
@@ -84,6 +86,8 @@ void LevelMeter::Reset() noexcept
   mMeanSquare.Clear();
   mMeanAbs.Clear();
   mVu.Reset();
+  mLoudnessMean = 0.0;
+  mLoudness = 0.0;
 }
 
 double LevelMeter::Measure(double left, double right, int channels) noexcept
@@ -109,9 +113,16 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
       left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
       right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
       mMeanSquare.Process(rightOnly ? 0.0 : left, leftOnly ? 0.0 : right);
-      // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
-      const double lufs = std::log(mMeanSquare.GetMean()) * 4.342944819 - 0.691;
-      return std::exp(lufs / mLoudnessDbFactor);
+      // The mean changes only about every 100 ms; convert it only then.
+      const double mean = mMeanSquare.GetMean();
+      if (mean != mLoudnessMean)
+      {
+        mLoudnessMean = mean;
+        // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
+        const double lufs = std::log(mean) * 4.342944819 - 0.691;
+        mLoudness = std::exp(lufs / mLoudnessDbFactor);
+      }
+      return mLoudness;
     }
     case kAlgVu:
       mVu.Process(rightOnly ? right : left, leftOnly ? left : right);

@@ -80,6 +80,8 @@ private:
   VuBallistics mFastVu;
   int32_t mAlgorithm = kAlgMeanSquare;
   double mLoudnessDbFactor = 8.685889638065037;
+  double mLoudnessMean = 0.0; // the mean behind mLoudness
+  double mLoudness = 0.0;
   DelayLine mPreDelayL;
   DelayLine mPreDelayR;
 };
