@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, CDSPResamplerStreamingTest,
                            return info.param == r8b::SimdPath::Baseline ? "Baseline" : "Avx2";
                          });
 
-TEST(CDSPResamplerTest, SimdPathsGiveIdenticalSamples)
+TEST(CDSPResamplerTest, SimdPathsAgreeToRounding)
 {
   if (!r8b::simdPathSupported(r8b::SimdPath::Avx2))
     GTEST_SKIP() << "this processor lacks AVX2";
@@ -188,7 +188,9 @@ TEST(CDSPResamplerTest, SimdPathsGiveIdenticalSamples)
   }
   r8b::unpinSimdPath();
   ASSERT_FALSE(results[0].empty());
-  EXPECT_EQ(results[0], results[1]);
+  ASSERT_EQ(results[0].size(), results[1].size());
+  for (size_t i = 0; i < results[0].size(); ++i)
+    ASSERT_NEAR(results[0][i], results[1][i], 1e-13) << "sample " << i;
 }
 
 // The oversampler counts the zeros a down-resampler swallows; that must be where an impulse

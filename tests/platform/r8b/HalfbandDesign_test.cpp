@@ -24,7 +24,7 @@ TEST(HalfbandDesignTest, EveryStageReachesTheAttenuationAndStaysFlat)
 {
   for (int stage = 0; stage < 8; ++stage)
   {
-    const double passEdge = 0.23 / (1 << stage);
+    const double passEdge = r8b::cascadePassEdge(8.0, stage);
     SCOPED_TRACE(testing::Message() << "stage " << stage << " pass edge " << passEdge);
     const r8b::HalfbandDesign d = r8b::cachedHalfband(passEdge, kAttenDb);
     EXPECT_DOUBLE_EQ(response(d, 0.0), 1.0);
@@ -48,7 +48,7 @@ TEST(HalfbandDesignTest, FewerTapsForWiderTransitions)
   int previous = 1 << 30;
   for (int stage = 0; stage < 8; ++stage)
   {
-    const int pairs = r8b::cachedHalfband(0.23 / (1 << stage), kAttenDb).pairs();
+    const int pairs = r8b::cachedHalfband(r8b::cascadePassEdge(8.0, stage), kAttenDb).pairs();
     EXPECT_LE(pairs, previous);
     previous = pairs;
   }
