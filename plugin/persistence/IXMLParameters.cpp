@@ -14,8 +14,9 @@ namespace
 bool AppendText(const PresetXMLContent& content, iplug::IByteChunk& chunk)
 {
   const std::string text = PrintPresetXML(content);
-  if (text.empty() || text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() - chunk.Size() - 4))
-    return false;
+  // The chunk's positions are ints: the length and the text must fit behind what it holds.
+  const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - chunk.Size() - 4;
+  if (text.empty() || static_cast<int64_t>(text.size()) > room) return false;
   chunk.PutStr(text);
   return true;
 }

@@ -31,6 +31,13 @@ std::string Param(const std::string& name, const std::string& val)
   return "<Param name=\"" + name + "\" val=\"" + val + "\" />\n";
 }
 
+std::string Repeat(const std::string& s, int n)
+{
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 iplug::IByteChunk LengthPrefixed(const std::string& text)
 {
   iplug::IByteChunk c;
@@ -95,6 +102,9 @@ TEST(PresetXMLReadingRules, Table)
     {"Param without a usable name skipped",
      With(&Doc::params, "<Param val=\"10\" />" + Param("", "20") + Param("Input Trim", "3")), true, {{23, 3.0}}},
     {"not well-formed", With(&Doc::params, "<Param name=\"Mix\" val=\"10\">"), false, {}},
+    {"text over 1 MiB", With(&Doc::params, base.params + "<!--" + std::string(1 << 20, 'x') + "-->"), false, {}},
+    {"nested deep enough to exhaust the parser's stack",
+     With(&Doc::params, base.params + Repeat("<x>", 100000) + Repeat("</x>", 100000)), false, {}},
   };
 
   for (const Case& c : cases)
