@@ -8,6 +8,7 @@
 #include "engine/DelayLine.h"
 #include "engine/FilterBand.h"
 #include "engine/LevelEnvelope.h"
+#include "engine/LevelMeter.h"
 #include "engine/Oversampler.h"
 #include "engine/Saturator.h"
 
@@ -47,6 +48,21 @@ public:
 
   double GetTailSize() const override { return 0.0; }
 
+  // Parameter changes, reset and idle time.
+  void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
+  void OnProcessorReset() override;
+  void OnIdleTick() override;
+  int AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue);
+  void SetIntParamIfChanged(int paramIdx, int value);
+  void SetParamIfChanged(int paramIdx, double value, bool normalized);
+
+  // What the plug-in core asks of the editor; UI thread only.
+  void SyncEditorControls();
+  void UpdateMeterDisplay();
+  void ShowAboutBox();
+  bool OpenVersionCheckPage(const char* pluginName, const char* version);
+  void ShowMessageBox(const std::string& text, const std::string& caption);
+
   // Audio engine. InitDsp prepares every engine object for mLastSampleRate, mLastBlockSize and
   // the oversampling choice and returns the new latency; it and the two set-ups below take
   // mProcessLock themselves, so none of them ever overlaps a block.
@@ -72,6 +88,9 @@ public:
   os::RecursiveLock mProcessLock;
   RequestFlag mMeterRefresh;
   RequestFlag mResizePending;
+  // Editor work asked for off the UI thread, served by the next idle tick.
+  RequestFlag mSyncPending;
+  RequestFlag mTooltipsPending;
 
   // Parameter mirrors. Three get their defaults here, the others when the constructor reaches them.
   Mirror<double> mGUIScale{1.0};
@@ -135,6 +154,8 @@ public:
   std::array<Saturator, 2> mSaturators;
   // Kept in step with the latency; processing never reads them.
   std::array<DelayLine, 2> mLatencyDelays;
+  // Input left, input right, output left, output right.
+  std::array<LevelMeter, 4> mMeters;
   // Inverted envelope of the clip gain ratio: the clip LED.
   LevelEnvelope mClipEnvelope;
 
@@ -156,6 +177,16 @@ protected:
   int LookUpHostId(const char* productName) const override { return IdentifyHost(productName); }
 
 private:
+  void HandleParameter(int idx, iplug::EParamSource source);
+  void HandleAction(int id);
+  void HandlePresetAction(int id);
+  bool RefreshSaturationMirrors();
+  void RunLatencyTail();
+  // The editor when it is open and this is the UI thread, else null.
+  iplug::IGraphics* EditorOpenHere() const;
+  void RequestEditorWork(RequestFlag& flag);
+  void ServeEditorRequests();
+
   // The six sample pointers of one block: input, dry input and output, left and right.
   struct ChannelPointers
   {
@@ -179,6 +210,9 @@ private:
   void SetUpMeters(double processingRate);
   void FeedInputMeters(double l, double r, bool stereo);
   void FeedOutputMeters(double l, double r, bool stereo);
+  void FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo);
+  void ChangeMeterType(int meterType, double processingRate);
+  void ResetMeters();
 
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.
   void InitMirrors();
