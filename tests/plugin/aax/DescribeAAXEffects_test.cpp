@@ -7,7 +7,7 @@
 
 #include "plugin/Ombrelnogpu.h"
 #include "plugin/aax/CreateAAXEffectParameters.h"
-#include "tests/plugin/aax/RecordingCollection.h"
+#include "tests/plugin/aax/AAXTestHost.h"
 
 namespace
 {
@@ -15,36 +15,12 @@ using aaxtest::RecordingCollection;
 using aaxtest::RecordingHostServices;
 using Lines = std::vector<std::string>;
 
-Lines ComponentLines(const char* stem, const char* native, const char* audioSuite)
-{
-  return {"NewComponentDescriptor",
-          std::string("AddProperty InputStemFormat ") + stem,
-          std::string("AddProperty OutputStemFormat ") + stem,
-          "AddProperty ManufacturerID KSNE",
-          "AddProperty ProductID KS75",
-          std::string("AddProperty PlugInID_Native ") + native,
-          std::string("AddProperty PlugInID_AudioSuite ") + audioSuite,
-          "AddProperty CanBypass 1",
-          "AddProperty UsesTransport 1",
-          "AddComponent"};
-}
-
-Lines ExpectedLog()
-{
-  Lines lines = {"NewDescriptor", "AddName Ombrelnogpu", "AddPackageName Ombrelnogpu", "AddCategory 0x40"};
-  for (const Lines& part : {ComponentLines("0x1", "IEF1", "IEA1"), ComponentLines("0x10002", "IEF2", "IEA2")})
-    lines.insert(lines.end(), part.begin(), part.end());
-  lines.insert(lines.end(), {"AddProcPtr 0", "AddProcPtr 1", "AddEffect com.Kestrune.aax.Ombrelnogpu",
-                             "SetManufacturerName Kestrune", "SetPackageVersion 0x10307"});
-  return lines;
-}
-
 TEST(DescribeAAXEffects, DescribesOneEffectWithTwoChannelConfigurations)
 {
   RecordingHostServices services;
   RecordingCollection collection;
   ASSERT_EQ(DescribeAAXEffects(&collection), AAX_SUCCESS);
-  EXPECT_EQ(collection.log.lines, ExpectedLog());
+  EXPECT_EQ(collection.log.lines, aaxtest::ExpectedDescriptionLog());
   EXPECT_TRUE(services.notes.empty());
 
   ASSERT_NE(collection.effect, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/formats/aax/AAX_Assert.h"
+#include "platform/formats/aax/AAX_CEffectParameters.h"
 #include "platform/formats/aax/AAX_ICollection.h"
 
 namespace aaxtest
@@ -62,6 +63,7 @@ public:
 
   CallLog log;
   bool giveNoDescriptor = false;
+  bool throwOnNewDescriptor = false;
   // The descriptor added with the effect, or null.
   RecordingDescriptor* effect = nullptr;
 
@@ -79,6 +81,27 @@ public:
 
   std::vector<std::string> notes;
 };
+
+// Plays the host's side of one instance and records what the plug-in tells it.
+class RecordingController : public AAX_IController
+{
+public:
+  double GetSampleRate() const override { return rate; }
+  AAX_EStemFormat GetInputStemFormat() const override { return stem; }
+  AAX_EStemFormat GetOutputStemFormat() const override { return stem; }
+  void SetSignalLatency(int32_t samples) override { latencies.push_back(samples); }
+  void TouchParameter(const char*) override {}
+  void ParameterChanged(const char* id, double v) override { changed.emplace_back(id, v); }
+  void ReleaseParameter(const char*) override {}
+
+  double rate = 48000.0;
+  AAX_EStemFormat stem = AAX_eStemFormat_Stereo;
+  std::vector<int> latencies;
+  std::vector<std::pair<std::string, double>> changed;
+};
+
+// The call log of a successful description of this plug-in.
+std::vector<std::string> ExpectedDescriptionLog();
 
 // "KS75" for a packed four-character code.
 std::string FourCCText(uint32_t code);

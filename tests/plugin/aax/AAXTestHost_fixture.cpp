@@ -1,6 +1,7 @@
-#include "tests/plugin/aax/RecordingCollection.h"
+#include "tests/plugin/aax/AAXTestHost.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace aaxtest
 {
@@ -93,6 +94,7 @@ AAX_CProcPtr RecordingDescriptor::Proc(AAX_CProcPtrID id) const
 AAX_IEffectDescriptor* RecordingCollection::NewDescriptor()
 {
   log.Record("NewDescriptor", "");
+  if (throwOnNewDescriptor) throw std::runtime_error("host out of descriptors");
   if (giveNoDescriptor) return nullptr;
   mDescriptors.push_back(std::make_unique<RecordingDescriptor>(log));
   return mDescriptors.back().get();
@@ -112,5 +114,32 @@ AAX_Result RecordingCollection::AddPackageName(const char* name) { return log.Re
 AAX_Result RecordingCollection::SetPackageVersion(uint32_t version)
 {
   return log.Record("SetPackageVersion", Hex(version));
+}
+namespace
+{
+std::vector<std::string> ComponentLines(const char* stem, const char* native, const char* audioSuite)
+{
+  return {"NewComponentDescriptor",
+          std::string("AddProperty InputStemFormat ") + stem,
+          std::string("AddProperty OutputStemFormat ") + stem,
+          "AddProperty ManufacturerID KSNE",
+          "AddProperty ProductID KS75",
+          std::string("AddProperty PlugInID_Native ") + native,
+          std::string("AddProperty PlugInID_AudioSuite ") + audioSuite,
+          "AddProperty CanBypass 1",
+          "AddProperty UsesTransport 1",
+          "AddComponent"};
+}
+} // namespace
+
+std::vector<std::string> ExpectedDescriptionLog()
+{
+  std::vector<std::string> lines = {"NewDescriptor", "AddName Ombrelnogpu", "AddPackageName Ombrelnogpu",
+                                    "AddCategory 0x40"};
+  for (const auto& part : {ComponentLines("0x1", "IEF1", "IEA1"), ComponentLines("0x10002", "IEF2", "IEA2")})
+    lines.insert(lines.end(), part.begin(), part.end());
+  lines.insert(lines.end(), {"AddProcPtr 0", "AddProcPtr 1", "AddEffect com.Kestrune.aax.Ombrelnogpu",
+                             "SetManufacturerName Kestrune", "SetPackageVersion 0x10307"});
+  return lines;
 }
 } // namespace aaxtest
