@@ -111,5 +111,10 @@ TEST(CreateAAXEffectParameters, MakesAnInstanceThatIsAnAAXEffect)
   int32_t count = 0;
   ASSERT_EQ(effect->GetNumberOfParameters(&count), AAX_SUCCESS);
   EXPECT_EQ(count, kNumParams + 1);
+
+  // Every AAX host is Pro Tools to the plug-in.
+  aaxtest::RecordingController controller;
+  ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
+  EXPECT_EQ(plugin->GetHost(), kHostProtools);
 }
 } // namespace
