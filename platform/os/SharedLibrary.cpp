@@ -2,9 +2,27 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace os
 {
 SharedLibrary::~SharedLibrary() { Close(); }
+
+SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
+  : mHandle(std::exchange(other.mHandle, nullptr)), mError(std::move(other.mError))
+{
+}
+
+SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept
+{
+  if (this != &other)
+  {
+    Close();
+    mHandle = std::exchange(other.mHandle, nullptr);
+    mError = std::move(other.mError);
+  }
+  return *this;
+}
 
 bool SharedLibrary::Open(const std::string& path)
 {
@@ -12,8 +30,8 @@ bool SharedLibrary::Open(const std::string& path)
   mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle)
   {
-    const char* err = dlerror();
-    mError = err ? err : "cannot open " + path;
+    const char* error = dlerror();
+    mError = error ? error : "cannot load " + path;
     return false;
   }
   mError.clear();
@@ -26,9 +44,8 @@ void SharedLibrary::Close()
   mHandle = nullptr;
 }
 
-void* SharedLibrary::Symbol(const char* name) const
+void* SharedLibrary::FindSymbol(const char* name) const
 {
-  if (!mHandle || !name) return nullptr;
-  return dlsym(mHandle, name);
+  return mHandle && name ? dlsym(mHandle, name) : nullptr;
 }
 } // namespace os

@@ -4,7 +4,7 @@
 
 namespace os
 {
-// A shared library opened at run time. Closing happens on destruction.
+// A dynamically loaded library, closed when the object goes.
 class SharedLibrary
 {
 public:
@@ -12,21 +12,18 @@ public:
   ~SharedLibrary();
   SharedLibrary(const SharedLibrary&) = delete;
   SharedLibrary& operator=(const SharedLibrary&) = delete;
+  SharedLibrary(SharedLibrary&& other) noexcept;
+  SharedLibrary& operator=(SharedLibrary&& other) noexcept;
 
-  // Opens the library, resolving all its symbols now; false (with LastError) when it cannot.
+  // False with Error() set when the library cannot be loaded.
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return mHandle != nullptr; }
 
   // The address of an exported symbol, or null.
-  void* Symbol(const char* name) const;
-  template <class F>
-  F Function(const char* name) const
-  {
-    return reinterpret_cast<F>(Symbol(name));
-  }
+  void* FindSymbol(const char* name) const;
 
-  const std::string& LastError() const { return mError; }
+  const std::string& Error() const { return mError; }
 
 private:
   void* mHandle = nullptr;

@@ -9,7 +9,7 @@ TEST(SharedLibrary, AMissingLibraryFailsWithAReason)
   os::SharedLibrary lib;
   EXPECT_FALSE(lib.Open("/nonexistent/libnothing.so"));
   EXPECT_FALSE(lib.IsOpen());
-  EXPECT_FALSE(lib.LastError().empty());
-  EXPECT_EQ(lib.Symbol("anything"), nullptr);
+  EXPECT_FALSE(lib.Error().empty());
+  EXPECT_EQ(lib.FindSymbol("anything"), nullptr);
 }
 } // namespace

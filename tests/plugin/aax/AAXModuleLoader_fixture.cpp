@@ -5,13 +5,13 @@ namespace aaxtest
 bool AAXModule::Load(const char* path)
 {
   if (!library.Open(path)) return false;
-  registerPlugin = library.Function<ACFRegisterPluginProc>("ACFRegisterPlugin");
-  registerComponent = library.Function<ACFRegisterComponentProc>("ACFRegisterComponent");
-  getClassFactory = library.Function<ACFGetClassFactoryProc>("ACFGetClassFactory");
-  canUnloadNow = library.Function<ACFCanUnloadNowProc>("ACFCanUnloadNow");
-  startup = library.Function<ACFStartupProc>("ACFStartup");
-  shutdown = library.Function<ACFShutdownProc>("ACFShutdown");
-  getSDKVersion = library.Function<ACFGetSDKVersionProc>("ACFGetSDKVersion");
+  registerPlugin = reinterpret_cast<ACFRegisterPluginProc>(library.FindSymbol("ACFRegisterPlugin"));
+  registerComponent = reinterpret_cast<ACFRegisterComponentProc>(library.FindSymbol("ACFRegisterComponent"));
+  getClassFactory = reinterpret_cast<ACFGetClassFactoryProc>(library.FindSymbol("ACFGetClassFactory"));
+  canUnloadNow = reinterpret_cast<ACFCanUnloadNowProc>(library.FindSymbol("ACFCanUnloadNow"));
+  startup = reinterpret_cast<ACFStartupProc>(library.FindSymbol("ACFStartup"));
+  shutdown = reinterpret_cast<ACFShutdownProc>(library.FindSymbol("ACFShutdown"));
+  getSDKVersion = reinterpret_cast<ACFGetSDKVersionProc>(library.FindSymbol("ACFGetSDKVersion"));
   return registerPlugin && registerComponent && getClassFactory && canUnloadNow && startup && shutdown &&
          getSDKVersion;
 }

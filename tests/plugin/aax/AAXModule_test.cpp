@@ -21,7 +21,7 @@ class AAXModuleTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(module.Load(OMB_AAX_MODULE_PATH)) << module.library.LastError();
+    ASSERT_TRUE(module.Load(OMB_AAX_MODULE_PATH)) << module.library.Error();
     ASSERT_EQ(module.startup(&services), AAX_SUCCESS);
   }
 
@@ -77,8 +77,8 @@ TEST_F(AAXModuleTest, RegistersTheEffectThroughTheCollection)
   EXPECT_NE(module.registerComponent(&collection, 0), AAX_SUCCESS);
 
   // Nothing but the entry points can be found.
-  EXPECT_EQ(module.library.Symbol("_Z18DescribeAAXEffectsP15AAX_ICollection"), nullptr);
-  EXPECT_EQ(module.library.Symbol("_Z25CreateAAXEffectParametersv"), nullptr);
+  EXPECT_EQ(module.library.FindSymbol("_Z18DescribeAAXEffectsP15AAX_ICollection"), nullptr);
+  EXPECT_EQ(module.library.FindSymbol("_Z25CreateAAXEffectParametersv"), nullptr);
 }
 
 TEST_F(AAXModuleTest, FailuresReachTheHostAsCodesAndAssertions)
