@@ -16,6 +16,8 @@ enum AAX_EResult : AAX_Result
   AAX_ERROR_INVALID_CHUNK_INDEX = -20006,
   AAX_ERROR_INVALID_CHUNK_ID = -20007,
   AAX_ERROR_INCORRECT_CHUNK_SIZE = -20008,
+  // A chunk with the right id whose contents the plug-in rejected; nothing was applied.
+  AAX_ERROR_INVALID_CHUNK_DATA = -20009,
   AAX_ERROR_UNIMPLEMENTED = -20010,
   AAX_ERROR_PLUGIN_BUSY = -20011,
   // Something unexpected went wrong inside the plug-in; nothing was changed.

@@ -326,8 +326,8 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk
   return Guarded([&] {
     IByteChunk state;
     state.PutBytes(chunk->mData, static_cast<int>(chunk->mSize));
-    // The plug-in's reader rejects what it cannot use and changes nothing then.
-    ReadStateChunk(state, 0);
+    // A state the plug-in rejected changed nothing; the host must not take it as restored.
+    if (!ReadStateChunkChecked(state, 0).applied) return static_cast<AAX_Result>(AAX_ERROR_INVALID_CHUNK_DATA);
     for (int i = 0; i < NParams(); ++i) InformHostOfParamChange(i, GetParam(i)->GetNormalized());
     if (IsEditorReady())
     {

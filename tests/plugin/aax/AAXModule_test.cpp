@@ -188,6 +188,19 @@ TEST_F(AAXModuleTest, ChunkSaveAndRestoreThroughTheHostCalls)
     EXPECT_EQ(effect->GetChunkSize(wrong, &size), AAX_ERROR_INVALID_CHUNK_ID);
     EXPECT_EQ(size, 0u);
   }
+  controller.changed.clear();
+  // So are states the plug-in cannot read: no bytes, someone else's bytes, a cut-off block.
+  const std::vector<uint8_t> damaged[] = {{}, std::vector<uint8_t>(64, 0x5A),
+                                          std::vector<uint8_t>(saved.begin(), saved.begin() + 20),
+                                          std::vector<uint8_t>(saved.begin(), saved.begin() + saved.size() / 2)};
+  for (std::vector<uint8_t> bad : damaged)
+  {
+    AAX_SPlugInChunk badChunk;
+    badChunk.mSize = static_cast<uint32_t>(bad.size());
+    badChunk.mData = bad.data();
+    EXPECT_EQ(effect->SetChunk(kChunkID, &badChunk), AAX_ERROR_INVALID_CHUNK_DATA) << bad.size();
+  }
+  EXPECT_TRUE(controller.changed.empty());
   double v = 0.0;
   effect->GetParameterNormalizedValue("24", &v);
   EXPECT_NEAR(v, 0.1, 1e-9);

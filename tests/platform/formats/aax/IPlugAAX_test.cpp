@@ -357,6 +357,19 @@ TEST_F(IPlugAAXTest, ChunkRoundTripTellsTheHostEveryValue)
   EXPECT_EQ(controller.changed, told);
 }
 
+TEST_F(IPlugAAXTest, ARejectedStateIsAnErrorAndTheHostHearsNothing)
+{
+  std::vector<uint8_t> saved = SaveChunk();
+  plug.SetParameterNormalizedValue("1", 1.0);
+  controller.changed.clear();
+  AAX_SPlugInChunk chunk;
+  chunk.mSize = static_cast<uint32_t>(saved.size() - 1);
+  chunk.mData = saved.data();
+  EXPECT_EQ(plug.SetChunk(kChunkID, &chunk), AAX_ERROR_INVALID_CHUNK_DATA);
+  EXPECT_DOUBLE_EQ(plug.GetParam(0)->Value(), 12.0);
+  EXPECT_TRUE(controller.changed.empty());
+}
+
 TEST_F(IPlugAAXTest, WrongChunkIdsAreRefusedAndChangeNothing)
 {
   const AAX_CTypeID wrong = AAX_FourCC("KS76");
