@@ -220,4 +220,44 @@ TEST_F(AAXModuleTest, ChunkSaveAndRestoreThroughTheHostCalls)
   ASSERT_EQ(effect->CompareActiveChunk(&chunk, &equal), AAX_SUCCESS);
   EXPECT_FALSE(equal);
 }
+
+// Enable once the parameter handler switches the oversampling and the block start pushes the
+// latency.
+TEST_F(AAXModuleTest, DISABLED_AnOversamplingChangeReachesTheHostAtTheNextBlockStartOnly)
+{
+  RecordingCollection collection;
+  auto effect = CreateInstance(collection);
+  ASSERT_NE(effect, nullptr);
+  RecordingController controller;
+  ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
+  controller.latencies.clear();
+
+  std::vector<float> in(512, 0.1f), outL(512), outR(512);
+  const float* i[2] = {in.data(), in.data()};
+  float* o[2] = {outL.data(), outR.data()};
+  ASSERT_EQ(effect->RenderAudio(i, o, 512), AAX_SUCCESS);
+
+  // "OS Off/2x/4x" (id "3") to 2x.
+  ASSERT_EQ(effect->SetParameterNormalizedValue("3", 0.5), AAX_SUCCESS);
+  for (int tick = 0; tick < 5; ++tick) ASSERT_EQ(effect->TimerWakeup(), AAX_SUCCESS);
+  EXPECT_TRUE(controller.latencies.empty());
+  int32_t latency = -1;
+  effect->GetSignalLatency(&latency);
+  EXPECT_EQ(latency, 0);
+
+  ASSERT_EQ(effect->RenderAudio(i, o, 512), AAX_SUCCESS);
+  ASSERT_EQ(controller.latencies.size(), 1u);
+  EXPECT_GT(controller.latencies[0], 0);
+  effect->GetSignalLatency(&latency);
+  EXPECT_EQ(latency, controller.latencies[0]);
+
+  // The same latency again pushes nothing; back to 1x pushes 0 at the next block.
+  ASSERT_EQ(effect->RenderAudio(i, o, 512), AAX_SUCCESS);
+  EXPECT_EQ(controller.latencies.size(), 1u);
+  ASSERT_EQ(effect->SetParameterNormalizedValue("3", 0.0), AAX_SUCCESS);
+  effect->TimerWakeup();
+  EXPECT_EQ(controller.latencies.size(), 1u);
+  ASSERT_EQ(effect->RenderAudio(i, o, 512), AAX_SUCCESS);
+  EXPECT_EQ(controller.latencies.back(), 0);
+}
 } // namespace

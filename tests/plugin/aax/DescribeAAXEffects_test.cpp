@@ -117,4 +117,19 @@ TEST(CreateAAXEffectParameters, MakesAnInstanceThatIsAnAAXEffect)
   ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
   EXPECT_EQ(plugin->GetHost(), kHostProtools);
 }
+
+// Enable once the parameter handler fills the mirrors.
+TEST(CreateAAXEffectParameters, DISABLED_InitialisationBringsPresetValuesIntoTheMirrors)
+{
+  std::unique_ptr<AAX_CEffectParameters> effect(CreateAAXEffectParameters());
+  auto* plugin = dynamic_cast<Ombrelnogpu*>(effect.get());
+  ASSERT_NE(plugin, nullptr);
+  // As the default preset does: values set without a report.
+  plugin->GetParam(kSat_offon)->Set(1.0);
+  plugin->GetParam(kProc_inputtrim)->Set(-6.0);
+  aaxtest::RecordingController controller;
+  ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
+  EXPECT_EQ(plugin->mSatOn.Get(), 1);
+  EXPECT_DOUBLE_EQ(plugin->mInputTrim.Get(), -6.0);
+}
 } // namespace
