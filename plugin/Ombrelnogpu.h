@@ -1,7 +1,15 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
+
+#include "engine/Clipper.h"
+#include "engine/DelayLine.h"
+#include "engine/FilterBand.h"
+#include "engine/LevelEnvelope.h"
+#include "engine/Oversampler.h"
+#include "engine/Saturator.h"
 
 #include "platform/os/Locks.h"
 #include "plugin/Config.h"
@@ -38,6 +46,17 @@ public:
   bool IsStereoOutput() const;
 
   double GetTailSize() const override { return 0.0; }
+
+  // Audio engine. InitDsp prepares every engine object for mLastSampleRate, mLastBlockSize and
+  // the oversampling choice and returns the new latency; it and the two set-ups below take
+  // mProcessLock themselves, so none of them ever overlaps a block.
+  int InitDsp();
+  // Both clippers from the ceiling mirror.
+  void SetupClippers();
+  // Both saturators from the saturation mirrors.
+  void UpdateSaturationParams();
+  int GetOversamplingLatency() const;
+  void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
 
   // Host state: one RIFF-style block around the preset document.
   bool WriteStateChunk(iplug::IByteChunk& chunk) override;
@@ -86,6 +105,9 @@ public:
   Mirror<int> mClipPosition;
   Mirror<double> mMix;
 
+  // Built with the object and never configured or run.
+  std::array<FilterBankSection, 12> mFilterSections;
+
   ShapeLinearCustom mVUNeedleShape;
 
   // Meter refresh interval in frames at the processing rate, and the frame counter.
@@ -99,6 +121,22 @@ public:
   int mClipLedIdx = -1;
   std::vector<int> mKnobControls;
   int mUpdateControlIdx = -1;
+
+  Oversampler mOversampler;
+  // Left (or mono) and right.
+  std::array<Clipper, 2> mClippers;
+  // Cross-fade towards the dry input while the plug-in's own bypass is on: state 0 is fully
+  // processed, 1 fully dry.
+  struct BypassFade
+  {
+    double mCoef = 0.0;
+    double mState = 0.0;
+  } mBypassFade;
+  std::array<Saturator, 2> mSaturators;
+  // Kept in step with the latency; processing never reads them.
+  std::array<DelayLine, 2> mLatencyDelays;
+  // Inverted envelope of the clip gain ratio: the clip LED.
+  LevelEnvelope mClipEnvelope;
 
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;
   int mGUIOnlyParamBase = -1;
@@ -118,6 +156,30 @@ protected:
   int LookUpHostId(const char* productName) const override { return IdentifyHost(productName); }
 
 private:
+  // The six sample pointers of one block: input, dry input and output, left and right.
+  struct ChannelPointers
+  {
+    double* inL;
+    double* inR;
+    double* dryL;
+    double* dryR;
+    double* outL;
+    double* outR;
+  };
+
+  void PushLatencyAtBlockStart();
+  // One piece of at most the set-up block size through the resamplers and the chain.
+  void ProcessOversampled(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
+  void ProcessFrames(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
+  static ChannelPointers MapChannelPointers(double** inputs, double** outputs, int nProc, int nOut);
+  void ProcessFrame(double& l, double& r, double gainIn, double gainOut, bool stereo);
+  void ClipStep(double& l, double& r, bool stereo);
+
+  // The level meters' part of the engine.
+  void SetUpMeters(double processingRate);
+  void FeedInputMeters(double l, double r, bool stereo);
+  void FeedOutputMeters(double l, double r, bool stereo);
+
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.
   void InitMirrors();
   void DefineParameters();
