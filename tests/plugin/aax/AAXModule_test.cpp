@@ -223,7 +223,7 @@ TEST_F(AAXModuleTest, ChunkSaveAndRestoreThroughTheHostCalls)
 
 // Enable once the parameter handler switches the oversampling and the block start pushes the
 // latency.
-TEST_F(AAXModuleTest, DISABLED_AnOversamplingChangeReachesTheHostAtTheNextBlockStartOnly)
+TEST_F(AAXModuleTest, AnOversamplingChangeReachesTheHostAtTheNextBlockStartOnly)
 {
   RecordingCollection collection;
   auto effect = CreateInstance(collection);

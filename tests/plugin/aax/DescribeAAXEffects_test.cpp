@@ -119,7 +119,7 @@ TEST(CreateAAXEffectParameters, MakesAnInstanceThatIsAnAAXEffect)
 }
 
 // Enable once the parameter handler fills the mirrors.
-TEST(CreateAAXEffectParameters, DISABLED_InitialisationBringsPresetValuesIntoTheMirrors)
+TEST(CreateAAXEffectParameters, InitialisationBringsPresetValuesIntoTheMirrors)
 {
   std::unique_ptr<AAX_CEffectParameters> effect(CreateAAXEffectParameters());
   auto* plugin = dynamic_cast<Ombrelnogpu*>(effect.get());
