@@ -221,8 +221,6 @@ TEST_F(AAXModuleTest, ChunkSaveAndRestoreThroughTheHostCalls)
   EXPECT_FALSE(equal);
 }
 
-// Enable once the parameter handler switches the oversampling and the block start pushes the
-// latency.
 TEST_F(AAXModuleTest, AnOversamplingChangeReachesTheHostAtTheNextBlockStartOnly)
 {
   RecordingCollection collection;

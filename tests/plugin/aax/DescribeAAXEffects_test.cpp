@@ -118,7 +118,6 @@ TEST(CreateAAXEffectParameters, MakesAnInstanceThatIsAnAAXEffect)
   EXPECT_EQ(plugin->GetHost(), kHostProtools);
 }
 
-// Enable once the parameter handler fills the mirrors.
 TEST(CreateAAXEffectParameters, InitialisationBringsPresetValuesIntoTheMirrors)
 {
   std::unique_ptr<AAX_CEffectParameters> effect(CreateAAXEffectParameters());
