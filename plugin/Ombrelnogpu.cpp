@@ -13,8 +13,12 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
 
   // Data folders and the preset parameter table.
   mPlugin = this;
+  InitPaths();
   mPresetParams = kPresetParamTable;
   mUsePresetParams = true;
+
+  // The settings file may take the editor away.
+  if (GetIniInt("GUI", "HasUI", 1) == 0) SetHasUI(false);
 
   // Seed this thread's generator; the saturators draw from it.
   os::Srand(os::ProcessClock());
