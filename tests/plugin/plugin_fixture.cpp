@@ -43,3 +43,16 @@ std::unique_ptr<iplug::testing::HostHarness> MakeHostedPlugin()
   Ombrelnogpu* plugin = CreatePluginInstance(iplug::InstanceInfo{});
   return std::make_unique<iplug::testing::HostHarness>(std::unique_ptr<iplug::IPlugAPIBase>(plugin));
 }
+
+FakeGraphics& OpenFakeEditor(Ombrelnogpu& plugin)
+{
+  FakeGraphics* graphics = nullptr;
+  plugin.mMakeGraphicsFunc = [&graphics]() {
+    graphics = new FakeGraphics;
+    for (int i = 0; i < kNumParams; ++i) graphics->controlParams.push_back(i);
+    return graphics;
+  };
+  plugin.mLayoutFunc = [&plugin](iplug::IGraphics*) { plugin.mLayoutDone = true; };
+  plugin.OpenWindow(nullptr);
+  return *graphics;
+}
