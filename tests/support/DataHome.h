@@ -36,6 +36,31 @@ private:
   std::optional<std::string> mOld;
 };
 
+// No per-user data folder at all, for as long as it lives.
+class ScopedNoDataHome
+{
+public:
+  ScopedNoDataHome()
+  {
+    for (size_t i = 0; i < 2; ++i)
+    {
+      if (const char* v = std::getenv(kNames[i])) mOld[i] = v;
+      ::unsetenv(kNames[i]);
+    }
+  }
+  ~ScopedNoDataHome()
+  {
+    for (size_t i = 0; i < 2; ++i)
+      if (mOld[i]) ::setenv(kNames[i], mOld[i]->c_str(), 1);
+  }
+  ScopedNoDataHome(const ScopedNoDataHome&) = delete;
+  ScopedNoDataHome& operator=(const ScopedNoDataHome&) = delete;
+
+private:
+  static constexpr const char* kNames[2] = {"XDG_DATA_HOME", "HOME"};
+  std::optional<std::string> mOld[2];
+};
+
 // For a whole test program: every plug-in it constructs keeps its files in a temporary folder.
 class DataHomeEnvironment : public ::testing::Environment
 {

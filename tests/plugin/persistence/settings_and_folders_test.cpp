@@ -111,18 +111,12 @@ TEST(DataFolders, NonAsciiProfilePath)
 
 TEST(DataFolders, NoPerUserFolderLeavesThePathsEmpty)
 {
-  ScopedDataHome home;
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  ::unsetenv("XDG_DATA_HOME");
-  ::unsetenv("HOME");
+  testsupport::ScopedNoDataHome noHome;
 
   auto plugin = MakePlugin();
   EXPECT_EQ(plugin->mDataFolder, "");
   EXPECT_EQ(plugin->mFormatDataFolder, "");
   EXPECT_EQ(plugin->GetIniInt("GUI", "HasUI", 7), 7);
   EXPECT_TRUE(plugin->HasUI());
-
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
 }
 } // namespace
