@@ -14,6 +14,8 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
   // Data folders and the preset parameter table.
   mPlugin = this;
   InitPaths();
+  mPresetLibrary.mAllowAppend = true;
+  mPresetLibrary.mPresetParams = kPresetParamTable;
   mPresetParams = kPresetParamTable;
   mUsePresetParams = true;
 
@@ -32,6 +34,9 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
   // DefineParameters takes every default from its mirror, so the mirrors come first.
   InitMirrors();
   DefineParameters();
+
+  // Every new instance starts from the default preset file of its format, when there is one.
+  LoadDefaultPresetXML(*this, mFormatDataFolder);
 
   // The default preset may have changed GUI Scale; the other mirrors follow at the next report.
   mGUIScale = GetParam(kGUI_scale)->Value();

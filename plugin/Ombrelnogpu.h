@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/os/Locks.h"
@@ -12,7 +14,9 @@
 #include "plugin/Parameters.h"
 #include "plugin/PluginFormat.h"
 #include "plugin/ShapeLinearCustom.h"
+#include "plugin/persistence/FactoryPresets.h"
 #include "plugin/persistence/IMPlugPaths.h"
+#include "plugin/persistence/IPresetLibrary.h"
 #include "plugin/persistence/IXMLParameters.h"
 #include "plugin/persistence/IXMLPreset.h"
 
@@ -38,6 +42,22 @@ public:
   bool IsStereoOutput() const;
 
   double GetTailSize() const override { return 0.0; }
+
+  // Host state: one RIFF-style block around the preset document.
+  bool WriteStateChunk(iplug::IByteChunk& chunk) override;
+  int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
+  StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
+  // A preset slot's block; with presetParamsOnly only the table's parameters are applied.
+  StateReadResult ReadPresetChunk(const iplug::IByteChunk& chunk, int startPos, bool presetParamsOnly) override;
+
+  // Preset store.
+  void MakeFactoryPresets();
+  void FillXMLPresetFromNamedParams(iplug::IPreset& record, const char* name, std::span<const FactoryParamValue> pairs);
+  void MakeXMLPresetFromNamedParams(const char* name, std::span<const FactoryParamValue> pairs);
+  void FillXMLPresetFromFile(iplug::IPreset* record, const std::string& path, bool tableOnly);
+  void CopyPresetToSlot(const iplug::IPreset& record, int slot);
+  // Rebuilds the user presets from the preset files of the data folder. UI thread.
+  void RescanUserPresets();
 
   // --- state of the instance (declaration order is destruction order reversed) ---
   double mLastSampleRate = 0.0;
@@ -98,6 +118,8 @@ public:
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;
   int mGUIOnlyParamBase = -1;
   bool mLayoutDone = false;
+
+  IPresetLibrary mPresetLibrary;
   std::atomic<bool> mUIOpen{false};
 
 protected:
@@ -110,6 +132,9 @@ private:
   void DefineParameters();
   void DefineGUIOnlyParameters();
   void AddNeedlePoints();
+  StateReadResult ReadStateBlock(const iplug::IByteChunk& chunk, int startPos, bool presetParamsOnly);
+  // Steps shared by every record builder: unset entries take their defaults, then the block.
+  void FillXMLPresetFromValues(iplug::IPreset& record, std::span<double, kNumParams> values);
 };
 
 // Creates one instance under the process-wide creation lock; null when none could be made.

@@ -37,7 +37,15 @@ int IPluginBase::ReadStateChunk(const IByteChunk& chunk, int startPos)
   for (auto& v : values)
     if ((pos = chunk.Get(&v, pos)) < 0) return -1;
   for (size_t i = 0; i < values.size(); ++i) mParams[i]->Set(values[i]);
+  OnParamReset(kPresetRecall);
   return pos;
+}
+
+IPluginBase::StateReadResult IPluginBase::ReadStateChunkChecked(const IByteChunk& chunk, int startPos)
+{
+  // The default reader applies everything it can read.
+  const int pos = ReadStateChunk(chunk, startPos);
+  return {pos, pos >= 0};
 }
 
 namespace
@@ -101,9 +109,8 @@ bool IPluginBase::RestorePreset(int idx, bool presetParamsOnly)
   // Read from a copy: the reader renames the slot, and host threads may read it meanwhile.
   IPreset preset;
   if (!GetPresetCopy(idx, preset) || !preset.mInitialized) return false;
-  if (ReadPresetChunk(preset.mChunk, 0, presetParamsOnly) < 0) return false;
+  if (!ReadPresetChunk(preset.mChunk, 0, presetParamsOnly).applied) return false;
   mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
-  OnParamReset(kPresetRecall);
   if (IsEditorReady()) PushAllParamsToUI();
   OnPresetRecalled();
   return true;

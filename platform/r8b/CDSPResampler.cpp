@@ -48,8 +48,6 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
   mUp = e >= 0;
   mMaxInLen = maxInLen;
   const SymmetricFirFn fir = symmetricFir(defaultSimdPath());
-  // Pass band edge of the stage next to the base rate, in units of its high rate (base Nyquist = 1/4).
-  const double passEdge = (1.0 - reqTransBand / 100.0) / 4.0;
 
   if (stages == 0)
   {
@@ -63,7 +61,7 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
     mUpStages.reserve(static_cast<size_t>(stages));
     for (int s = 0; s < stages; ++s)
     {
-      mUpStages.emplace_back(cachedHalfband(std::ldexp(passEdge, -s), reqAtten), mChunk << s, fir);
+      mUpStages.emplace_back(cachedHalfband(cascadePassEdge(reqTransBand, s), reqAtten), mChunk << s, fir);
       mDelay += mUpStages.back().delay() << (stages - 1 - s);
     }
     mScratchA = AlignedBuffer(static_cast<size_t>(mChunk) * mFactor);
@@ -78,7 +76,7 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
     for (int j = 0; j < stages; ++j)
     {
       // Stage j runs at 1 / 2^j of the source rate, stages - j steps above the destination rate.
-      mDownStages.emplace_back(cachedHalfband(std::ldexp(passEdge, -(stages - 1 - j)), reqAtten), in, fir);
+      mDownStages.emplace_back(cachedHalfband(cascadePassEdge(reqTransBand, stages - 1 - j), reqAtten), in, fir);
       mDelay += mDownStages.back().delay() << j;
       in = (in + 1) / 2;
     }

@@ -162,6 +162,11 @@ HalfbandDesign designHalfband(double passEdge, double attenDb)
 
 namespace r8b
 {
+double cascadePassEdge(double transBandPercent, int step)
+{
+  return std::ldexp((1.0 - transBandPercent / 100.0) / 4.0, -step);
+}
+
 HalfbandDesign cachedHalfband(double passEdge, double attenDb)
 {
   struct Entry

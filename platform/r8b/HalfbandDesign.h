@@ -32,6 +32,12 @@ double halfbandStopAttenuation(const HalfbandDesign& d, double from);
 
 namespace r8b
 {
+// Pass band edge of the half-band stage `step` steps above the base rate (0: base to 2x), in
+// units of that stage's high rate, for a transition band given in percent of the base Nyquist
+// frequency: the base pass band ends below the base Nyquist frequency, and the stage's stop band
+// begins as far above it (aliases may fold into the transition band, never into the pass band).
+double cascadePassEdge(double transBandPercent, int step);
+
 // designHalfband, remembered per process: a resampler needs one design per stage, and the
 // oversampler builds many resamplers of the same stages.
 HalfbandDesign cachedHalfband(double passEdge, double attenDb);

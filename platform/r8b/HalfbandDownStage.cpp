@@ -37,23 +37,37 @@ int HalfbandDownStage::process(const double* in, int n, double* out)
   int i = 0;
   if (mOddNext)
     odd[newOdd++] = in[i++];
-  for (; i + 1 < n; i += 2)
+  const int both = (n - i) / 2;
   {
-    even[mEvenCount++] = in[i];
-    odd[newOdd++] = in[i + 1];
+    const double* __restrict src = in + i;
+    double* __restrict e = even + mEvenCount;
+    double* __restrict o = odd + newOdd;
+    for (int j = 0; j < both; ++j)
+    {
+      e[j] = src[2 * j];
+      o[j] = src[2 * j + 1];
+    }
   }
-  if (i < n)
+  i += 2 * both;
+  mEvenCount += both;
+  newOdd += both;
+  mOddNext = i < n;
+  if (mOddNext)
     even[mEvenCount++] = in[i];
-  mOddNext = ((n - (mOddNext ? 1 : 0)) & 1) != 0;
 
   // Each new odd input completes the window of one output: odd[j - 2K + 1 .. j] around even[j - K + 1].
   mFir(mOdd.data(), mCoeffs.data(), mPairs, mSum.data(), newOdd);
   const double* sum = mSum.data();
   const int skip = std::min(mSkip, newOdd);
   mSkip -= skip;
-  int written = 0;
-  for (int t = skip; t < newOdd; ++t)
-    out[written++] = sum[t] + 0.5 * even[t];
+  const int written = newOdd - skip;
+  {
+    const double* __restrict fir = sum + skip;
+    const double* __restrict centre = even + skip;
+    double* __restrict dst = out;
+    for (int t = 0; t < written; ++t)
+      dst[t] = fir[t] + 0.5 * centre[t];
+  }
 
   std::memmove(mOdd.data(), mOdd.data() + newOdd, sizeof(double) * static_cast<size_t>(keep));
   mEvenCount -= newOdd;

@@ -42,11 +42,17 @@ int HalfbandUpStage::process(const double* in, int n, double* out)
     skip = std::max(0, skip - 2);
   }
   mSkip = skip;
-  for (; i < n; ++i)
   {
-    out[written] = odd[i];
-    out[written + 1] = even[i];
-    written += 2;
+    const double* __restrict o = odd + i;
+    const double* __restrict e = even + i;
+    double* __restrict dst = out + written;
+    const int pairs = n - i;
+    for (int j = 0; j < pairs; ++j)
+    {
+      dst[2 * j] = o[j];
+      dst[2 * j + 1] = e[j];
+    }
+    written += 2 * pairs;
   }
   std::memmove(h, h + n, sizeof(double) * static_cast<size_t>(keep));
   return written;

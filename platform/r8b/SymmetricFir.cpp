@@ -1,71 +1,104 @@
 #include "platform/r8b/SymmetricFir.h"
 
 #include <atomic>
+#include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace r8b
 {
 namespace
 {
-typedef double V2 __attribute__((vector_size(16)));
-typedef double V4 __attribute__((vector_size(32)));
-
-// Vectors go by reference only: passing 256-bit vectors by value outside AVX code changes the ABI.
-template <typename V>
-inline __attribute__((always_inline)) void load(V& v, const double* p)
+// Every output summed tap by tap from zero, in the same order in every kernel below.
+inline void symmetricFirScalar(const double* x, const double* c, int pairs, double* out, int i, int n)
 {
-  __builtin_memcpy(&v, p, sizeof v);
+  for (; i < n; ++i)
+  {
+    double sum = 0.0;
+    const double* lo = x + i + pairs - 1;
+    const double* hi = x + i + pairs;
+    for (int s = 0; s < pairs; ++s)
+      sum += c[s] * (lo[-s] + hi[s]);
+    out[i] = sum;
+  }
 }
 
-// Blocks of Lanes * Acc outputs with the accumulators in registers; the products are added
-// without fused multiply-add so that every path rounds alike.
-template <typename V, int Acc>
-inline __attribute__((always_inline)) void symmetricFirBody(const double* x, const double* c, int pairs,
-                                                            double* out, int n)
+#if defined(__x86_64__) || defined(__i386__)
+// SSE2: blocks of 16 outputs, eight accumulators in registers to hide the adder's latency.
+void symmetricFirBaseline(const double* x, const double* c, int pairs, double* out, int n)
 {
-  constexpr int lanes = sizeof(V) / sizeof(double);
-  constexpr int block = lanes * Acc;
+  constexpr int acc = 8;
+  constexpr int block = 2 * acc;
   int i = 0;
   for (; i + block <= n; i += block)
   {
-    V acc[Acc] = {};
+    __m128d sum[acc];
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      sum[a] = _mm_setzero_pd();
     const double* lo = x + i + pairs - 1;
     const double* hi = x + i + pairs;
     for (int s = 0; s < pairs; ++s)
     {
-      const double cs = c[s];
-      for (int a = 0; a < Acc; ++a)
-      {
-        V x0;
-        V x1;
-        load(x0, lo - s + a * lanes);
-        load(x1, hi + s + a * lanes);
-        acc[a] += cs * (x0 + x1);
-      }
+      const __m128d cs = _mm_set1_pd(c[s]);
+#pragma GCC unroll 16
+      for (int a = 0; a < acc; ++a)
+        sum[a] = _mm_add_pd(sum[a], _mm_mul_pd(cs, _mm_add_pd(_mm_loadu_pd(lo - s + 2 * a),
+                                                               _mm_loadu_pd(hi + s + 2 * a))));
     }
-    for (int a = 0; a < Acc; ++a)
-      __builtin_memcpy(out + i + a * lanes, &acc[a], sizeof acc[a]);
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      _mm_storeu_pd(out + i + 2 * a, sum[a]);
   }
-  for (; i < n; ++i)
+  symmetricFirScalar(x, c, pairs, out, i, n);
+}
+#else
+void symmetricFirBaseline(const double* x, const double* c, int pairs, double* out, int n)
+{
+  symmetricFirScalar(x, c, pairs, out, 0, n);
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// Fused multiply-add throughout, the single outputs at the end of a block included, so that this
+// path too gives the same samples whatever the block split.
+__attribute__((target("avx2,fma"))) void symmetricFirAvx2(const double* x, const double* c, int pairs, double* out,
+                                                          int n)
+{
+  constexpr int acc = 8;
+  constexpr int block = 4 * acc;
+  int i = 0;
+  for (; i + block <= n; i += block)
   {
-    double acc = 0.0;
+    __m256d sum[acc];
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      sum[a] = _mm256_setzero_pd();
     const double* lo = x + i + pairs - 1;
     const double* hi = x + i + pairs;
     for (int s = 0; s < pairs; ++s)
-      acc += c[s] * (lo[-s] + hi[s]);
-    out[i] = acc;
+    {
+      const __m256d cs = _mm256_broadcast_sd(c + s);
+#pragma GCC unroll 16
+      for (int a = 0; a < acc; ++a)
+        sum[a] = _mm256_fmadd_pd(cs, _mm256_add_pd(_mm256_loadu_pd(lo - s + 4 * a), _mm256_loadu_pd(hi + s + 4 * a)),
+                                 sum[a]);
+    }
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      _mm256_storeu_pd(out + i + 4 * a, sum[a]);
   }
-}
-
-void symmetricFirBaseline(const double* x, const double* c, int pairs, double* out, int n)
-{
-  symmetricFirBody<V2, 8>(x, c, pairs, out, n);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void symmetricFirAvx2(const double* x, const double* c, int pairs, double* out,
-                                                      int n)
-{
-  symmetricFirBody<V4, 8>(x, c, pairs, out, n);
+  for (; i < n; ++i)
+  {
+    double sum = 0.0;
+    const double* lo = x + i + pairs - 1;
+    const double* hi = x + i + pairs;
+    for (int s = 0; s < pairs; ++s)
+      sum = std::fma(c[s], lo[-s] + hi[s], sum);
+    out[i] = sum;
+  }
 }
 
 bool cpuHasAvx2()

@@ -3,9 +3,10 @@
 namespace r8b
 {
 // out[i] = sum over s < pairs of c[s] * (x[i + pairs - 1 - s] + x[i + pairs + s]), for i < n:
-// a symmetric FIR over the window x[i .. i + 2 pairs - 1]. Every output is summed in the same
-// order whatever its position in the block and whatever the vector width, so results do not
-// depend on how a stream is split into blocks, nor on which of the kernels below runs.
+// a symmetric FIR over the window x[i .. i + 2 pairs - 1]. Within one kernel every output is
+// summed in the same order whatever its position in the block, so results do not depend on how a
+// stream is split into blocks. The AVX2 kernel fuses multiply and add, so its samples differ from
+// the baseline's in the last bits.
 using SymmetricFirFn = void (*)(const double* x, const double* c, int pairs, double* out, int n);
 
 enum class SimdPath
