@@ -34,6 +34,7 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
   // DefineParameters takes every default from its mirror, so the mirrors come first.
   InitMirrors();
   DefineParameters();
+  InitDsp();
 
   // Every new instance starts from the default preset file of its format, when there is one.
   LoadDefaultPresetXML(*this, mFormatDataFolder);
