@@ -133,6 +133,12 @@ TEST(PresetFiles, LoadAppliesThreeParameters)
   }
   // Every parameter was reported once, so the mirrors follow; the host heard of the change.
   EXPECT_TRUE(plugin.ReportedAllAsPreset());
+  EXPECT_EQ(plugin.mSatMode, 2);
+  EXPECT_EQ(plugin.mMix, 40.0);
+  EXPECT_DOUBLE_EQ(plugin.mInputTrim, -3.5);
+  EXPECT_EQ(plugin.mSatStages, 1);
+  EXPECT_EQ(plugin.mMonMode, plugin.GetParam(kMon_mode)->Int());
+  EXPECT_EQ(plugin.mRefVU, plugin.GetParam(kMeter_refVU)->Value());
   EXPECT_EQ(hosted.host.Host().PresetNotices(), 1);
   EXPECT_EQ(plugin.GetPresetName(0), "Three & more");
   // The slot holds the loaded state.
