@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/plugin/persistence/PresetTestPlugin.h"
+#include "tests/fuzz/ScratchDataHome.h"
 #include "tests/support/TempFolder.h"
 
 namespace
@@ -22,18 +22,11 @@ void Check(bool ok, const char* what)
   __builtin_trap();
 }
 
-// The plug-in keeps its folders in a scratch folder of its own, never the real home.
-const testsupport::TempFolder& ScratchHome()
-{
-  static const testsupport::TempFolder home;
-  ::setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
-  return home;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  [[maybe_unused]] static const auto& home = ScratchHome();
+  [[maybe_unused]] static const bool scratch = (UseScratchDataHome(), true);
   static PresetTestPlugin plug;
   static const std::string path = plug.mDataFolder + "/fuzz.kpf";
 
