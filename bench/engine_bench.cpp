@@ -14,12 +14,13 @@ constexpr int kBlock = 512;
 constexpr int kSatOff = -1;
 
 // Stereo blocks of 512 frames at 48 kHz through the whole chain with the clip on.
-// Arguments: oversampling choice (0 off, 1 2x, 2 4x), saturation mode (-1 off), stages.
+// Arguments: oversampling choice (0 off, 1 2x, 2 4x), saturation mode (-1 off), stages, meter type.
 void BM_Chain(benchmark::State& state)
 {
   const int osMode = static_cast<int>(state.range(0));
   const int satMode = static_cast<int>(state.range(1));
   const int stages = static_cast<int>(state.range(2));
+  const int meterType = static_cast<int>(state.range(3));
 
   iplug::testing::HostHarness host(std::unique_ptr<iplug::IPlugAPIBase>(CreatePluginInstance(iplug::InstanceInfo{})));
   auto& p = static_cast<Ombrelnogpu&>(host.Plugin());
@@ -36,6 +37,8 @@ void BM_Chain(benchmark::State& state)
   p.mSatDriveEven = 50.0;
   p.mSatDriveOdd = 50.0;
   p.mSatFluctuation = 20.0;
+  p.mMeterMode = meterType;
+  p.mMeterDisplayMode = kMeterDisplayInOut;
   p.InitDsp();
 
   std::vector<double> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
@@ -61,13 +64,17 @@ void BM_Chain(benchmark::State& state)
 
 void Args(benchmark::internal::Benchmark* b)
 {
-  b->ArgNames({"os", "sat", "stages"});
+  b->ArgNames({"os", "sat", "stages", "meter"});
+  constexpr int kVu = 4;
   for (int os : {0, 1, 2})
   {
-    b->Args({os, kSatOff, 1});
+    b->Args({os, kSatOff, 1, kVu});
     for (int sat : {0, 1, 2})
-      for (int stages : {1, 5}) b->Args({os, sat, stages});
+      for (int stages : {1, 5}) b->Args({os, sat, stages, kVu});
   }
+  // Each meter type ("PEAK", "RMS", "EBU ML", "EBU SL", "VU") with one "warm" stage.
+  for (int os : {0, 1, 2})
+    for (int meter = 0; meter < 5; ++meter) b->Args({os, 1, 1, meter});
 }
 BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMicrosecond);
 } // namespace
