@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "plugin/Ombrelnogpu.h"
 #include "tests/plugin/aax/AAXModuleLoader.h"
+#include "tests/support/DataHome.h"
 
 namespace
 {
@@ -257,5 +259,37 @@ TEST_F(AAXModuleTest, AnOversamplingChangeReachesTheHostAtTheNextBlockStartOnly)
   EXPECT_EQ(controller.latencies.size(), 1u);
   ASSERT_EQ(effect->RenderAudio(i, o, 512), AAX_SUCCESS);
   EXPECT_EQ(controller.latencies.back(), 0);
+}
+
+TEST_F(AAXModuleTest, ADefaultPresetWithSaturationOnSaturatesFromTheFirstBlock)
+{
+  testsupport::ScopedDataHome home;
+  {
+    // Save an AAX default preset: saturation on, "classic" at odd 100 % (sin(pi/2 x), no drift).
+    std::unique_ptr<Ombrelnogpu> writer(CreatePluginInstance(iplug::InstanceInfo{}));
+    ASSERT_NE(writer, nullptr);
+    writer->GetParam(kSat_offon)->Set(1);
+    writer->GetParam(kSat_mode)->Set(3);
+    writer->GetParam(kSat_driveodd)->Set(100);
+    ASSERT_TRUE(writer->SaveDefaultPresetXML(*writer, writer->mFormatDataFolder));
+  }
+
+  RecordingCollection collection;
+  auto effect = CreateInstance(collection);
+  ASSERT_NE(effect, nullptr);
+  RecordingController controller;
+  ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
+
+  std::vector<float> in(256), outL(256), outR(256);
+  for (size_t n = 0; n < in.size(); ++n) in[n] = static_cast<float>(0.8 * std::sin(0.05 * static_cast<double>(n)));
+  const float* i[2] = {in.data(), in.data()};
+  float* o[2] = {outL.data(), outR.data()};
+  ASSERT_EQ(effect->RenderAudio(i, o, 256), AAX_SUCCESS);
+  for (size_t n = 0; n < in.size(); ++n)
+  {
+    const double expected = std::sin(M_PI / 2 * static_cast<double>(in[n]));
+    ASSERT_NEAR(outL[n], expected, 1e-6) << n;
+    ASSERT_NEAR(outR[n], expected, 1e-6) << n;
+  }
 }
 } // namespace
