@@ -193,6 +193,21 @@ void IPlugAAX::GrowBlockSize(int nFrames)
   OnProcessorReset();
 }
 
+namespace
+{
+// The host's pointers for every connected channel, and a length that is not negative.
+template <class Sample>
+AAX_Result CheckRenderArguments(const Sample* const* inputs, Sample* const* outputs, int32_t nFrames, int nIn, int nOut)
+{
+  if (!inputs || !outputs) return AAX_ERROR_NULL_OBJECT;
+  for (int c = 0; c < nIn; ++c)
+    if (!inputs[c]) return AAX_ERROR_NULL_OBJECT;
+  for (int c = 0; c < nOut; ++c)
+    if (!outputs[c]) return AAX_ERROR_NULL_OBJECT;
+  return nFrames < 0 ? AAX_ERROR_INVALID_ARGUMENT : AAX_SUCCESS;
+}
+} // namespace
+
 AAX_Result IPlugAAX::Render(double** inputs, double** outputs, int nFrames)
 {
   ProcessBuffers(inputs, outputs, nFrames);
@@ -202,13 +217,8 @@ AAX_Result IPlugAAX::Render(double** inputs, double** outputs, int nFrames)
 AAX_Result IPlugAAX::RenderAudio(const float* const* inputs, float* const* outputs, int32_t nFrames)
 {
   const int nIn = NInChansConnected(), nOut = NOutChansConnected();
-  if (!inputs || !outputs) return AAX_ERROR_NULL_OBJECT;
-  for (int c = 0; c < nIn; ++c)
-    if (!inputs[c]) return AAX_ERROR_NULL_OBJECT;
-  for (int c = 0; c < nOut; ++c)
-    if (!outputs[c]) return AAX_ERROR_NULL_OBJECT;
-  if (nFrames < 0) return AAX_ERROR_INVALID_ARGUMENT;
-  if (nFrames == 0) return AAX_SUCCESS;
+  if (const AAX_Result bad = CheckRenderArguments(inputs, outputs, nFrames, nIn, nOut); bad != AAX_SUCCESS || nFrames == 0)
+    return bad;
 
   const AAX_Result result = Guarded([&] {
     if (nFrames > GetBlockSize()) GrowBlockSize(nFrames);
@@ -229,13 +239,8 @@ AAX_Result IPlugAAX::RenderAudio(const float* const* inputs, float* const* outpu
 AAX_Result IPlugAAX::RenderAudio(const double* const* inputs, double* const* outputs, int32_t nFrames)
 {
   const int nIn = NInChansConnected(), nOut = NOutChansConnected();
-  if (!inputs || !outputs) return AAX_ERROR_NULL_OBJECT;
-  for (int c = 0; c < nIn; ++c)
-    if (!inputs[c]) return AAX_ERROR_NULL_OBJECT;
-  for (int c = 0; c < nOut; ++c)
-    if (!outputs[c]) return AAX_ERROR_NULL_OBJECT;
-  if (nFrames < 0) return AAX_ERROR_INVALID_ARGUMENT;
-  if (nFrames == 0) return AAX_SUCCESS;
+  if (const AAX_Result bad = CheckRenderArguments(inputs, outputs, nFrames, nIn, nOut); bad != AAX_SUCCESS || nFrames == 0)
+    return bad;
 
   const AAX_Result result = Guarded([&] {
     if (nFrames > GetBlockSize()) GrowBlockSize(nFrames);
