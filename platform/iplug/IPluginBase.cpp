@@ -40,6 +40,12 @@ int IPluginBase::ReadStateChunk(const IByteChunk& chunk, int startPos)
   return pos;
 }
 
+int IPluginBase::CheckStateChunk(const IByteChunk& chunk, int startPos) const
+{
+  const int64_t end = static_cast<int64_t>(startPos) + static_cast<int64_t>(sizeof(double)) * NParams();
+  return startPos >= 0 && end <= chunk.Size() ? static_cast<int>(end) : -1;
+}
+
 const char* IPluginBase::GetPresetName(int idx) const
 {
   return idx >= 0 && idx < NPresets() ? mPresets[idx].mName : "";

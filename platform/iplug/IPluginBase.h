@@ -29,6 +29,9 @@ public:
   // State hooks. ReadStateChunk returns the position after what it read, or a negative value.
   virtual bool WriteStateChunk(IByteChunk& chunk);
   virtual int ReadStateChunk(const IByteChunk& chunk, int startPos);
+  // The position just after an intact state block at startPos, or -1 when the block's framing is
+  // damaged or runs past the end. Reads only; format layers call it before applying host data.
+  virtual int CheckStateChunk(const IByteChunk& chunk, int startPos) const;
 
   // Preset slots.
   int NPresets() const { return static_cast<int>(mPresets.size()); }
