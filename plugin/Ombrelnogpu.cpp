@@ -40,14 +40,5 @@ Ombrelnogpu::~Ombrelnogpu()
 
 Ombrelnogpu* CreatePluginInstance(const iplug::InstanceInfo& info)
 {
-  os::LockGuard lock(os::CreationLock());
-  try
-  {
-    return new (std::nothrow) Ombrelnogpu(info);
-  }
-  catch (...)
-  {
-    // Nothing may cross the host's entry points; the lock is released by the guard.
-    return nullptr;
-  }
+  return os::CreateUnderCreationLock([&]() -> Ombrelnogpu* { return new (std::nothrow) Ombrelnogpu(info); });
 }

@@ -6,6 +6,7 @@
 #include "platform/os/Locks.h"
 #include "plugin/Config.h"
 #include "plugin/ICMessageBox.h"
+#include "plugin/HostId.h"
 #include "plugin/IExtPDCHandler.h"
 #include "plugin/Mirror.h"
 #include "plugin/Parameters.h"
@@ -98,6 +99,10 @@ public:
   int mGUIOnlyParamBase = -1;
   bool mLayoutDone = false;
   std::atomic<bool> mUIOpen{false};
+
+protected:
+  // The framework's host setter asks here which host a product name stands for.
+  int LookUpHostId(const char* productName) const override { return IdentifyHost(productName); }
 
 private:
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.
