@@ -231,11 +231,11 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     const IParam* param = GetParam(index);
     if (!param || !ptr) return 0;
     if (opcode == vst2::kEffGetParamLabel)
-      CopyText(ptr, vst2::kParamStringBytes, param->GetLabel());
+      CopyText(ptr, vst2::kParamLabelBytes, param->GetLabel());
     else if (opcode == vst2::kEffGetParamName)
-      CopyText(ptr, vst2::kParamStringBytes, param->GetName());
+      CopyText(ptr, vst2::kParamNameBytes, param->GetName());
     else
-      CopyText(ptr, vst2::kParamStringBytes, param->GetDisplay());
+      CopyText(ptr, vst2::kParamDisplayBytes, param->GetDisplay());
     return 1;
   }
   case vst2::kEffString2Parameter:

@@ -190,9 +190,13 @@ enum HostOpcode : int32_t
   kHostOpEndEdit = 44,
 };
 
-// Text sizes the interface guarantees, terminating zero included.
+// Text sizes, terminating zero included. The interface names 8 bytes for a parameter's name and
+// display text, but hosts pass larger buffers and show what they get; 32 holds every name and
+// display text of the plug-in whole. Labels keep the nominal 8.
 constexpr int kProgramNameBytes = 24;
-constexpr int kParamStringBytes = 8;
+constexpr int kParamLabelBytes = 8;
+constexpr int kParamNameBytes = 32;
+constexpr int kParamDisplayBytes = 32;
 constexpr int kEffectNameBytes = 32;
 constexpr int kVendorStringBytes = 64;
 constexpr int kProductStringBytes = 64;
