@@ -4,8 +4,9 @@
 //   vst2host render LIB IN.wav OUT.wav [--block N] [--params IDX=VALUE,...] [--host NAME]
 //                   [--double] [--align]
 //
-// VALUE is a normalized parameter value (0..1). --align drops the reported latency from the
-// start of the output (and pads its end), as a host's delay compensation does.
+// VALUE is a normalized parameter value (0..1). --align shifts the output back by the reported
+// latency, as a host's delay compensation does, keeping the input's length.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -119,6 +120,11 @@ int Render(vst2host::Vst2Library& library, const std::string& inPath, const std:
   plug->Start();
   const int latency = plug->InitialDelay();
 
+  // Aligned output covers the same span of time as the input: the plug-in runs on for the
+  // latency over silence, and that much is dropped from the start.
+  const size_t dropped = options.align ? static_cast<size_t>(std::max(latency, 0)) : 0;
+  for (auto& ch : wav.channels) ch.resize(ch.size() + dropped, 0.0f);
+
   vst2host::WavData out;
   out.sampleRate = wav.sampleRate;
   if (options.useDouble)
@@ -130,13 +136,7 @@ int Render(vst2host::Vst2Library& library, const std::string& inPath, const std:
   else
     out.channels = plug->Render(wav.channels);
 
-  if (options.align && latency > 0)
-    for (auto& ch : out.channels)
-    {
-      const size_t drop = std::min(ch.size(), static_cast<size_t>(latency));
-      ch.erase(ch.begin(), ch.begin() + static_cast<std::ptrdiff_t>(drop));
-      ch.resize(ch.size() + drop, 0.0f);
-    }
+  for (auto& ch : out.channels) ch.erase(ch.begin(), ch.begin() + static_cast<std::ptrdiff_t>(dropped));
   std::printf("latency: %d\n", latency);
   if (!vst2host::WriteWav(outPath, out, error))
   {
