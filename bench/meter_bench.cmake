@@ -1,0 +1,1 @@
+omb_bench(meter_bench meter_bench.cpp omb_engine)

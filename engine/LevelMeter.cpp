@@ -1,0 +1,186 @@
+#include "engine/LevelMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+enum EBallisticState : int32_t
+{
+  kFollowing = 0,
+  kHolding = 1,
+  kReleasing = 2
+};
+} // namespace
+
+LevelMeter::LevelMeter()
+{
+  Configure(0.0, 0.3, 0.0, 0.3, 0.0, 44100.0, kAlgMeanSquare, 0.0);
+  mEnvelope = LevelEnvelope{};
+}
+
+void LevelMeter::SetMeterType(int meterType, double sampleRate)
+{
+  LevelMeterSetup setup = LevelMeterSetup::ForMeterType(meterType, sampleRate);
+  Apply(setup);
+}
+
+void LevelMeter::Configure(double window, double attack, double hold, double release, double offset,
+                           double sampleRate, int algorithm, double preDelay)
+{
+  LevelMeterSetup setup =
+    LevelMeterSetup::ForConfigure(window, attack, hold, release, offset, sampleRate, algorithm, preDelay);
+  Apply(setup);
+}
+
+void LevelMeter::Apply(LevelMeterSetup& s) noexcept
+{
+  mAlgorithm = s.mAlgorithm;
+  mAttackCoef = s.mAttackCoef;
+  mReleaseCoef = s.mReleaseCoef;
+  mHoldSamples = s.mHoldSamples;
+  mOffsetGain.store(s.mOffsetGain, std::memory_order_relaxed);
+  mShelfL = s.mShelf;
+  mShelfR = s.mShelf;
+  mHighPassL = s.mHighPass;
+  mHighPassR = s.mHighPass;
+  mVu = s.mVu;
+  if (s.mHasFastVu)
+    mFastVu = s.mFastVu;
+  // The setup's windows and lines are fresh (zeroed); the old ones go back to
+  // the caller to be freed later.
+  std::swap(mMeanSquare, s.mMeanSquare);
+  std::swap(mMeanAbs, s.mMeanAbs);
+  std::swap(mPreDelayL, s.mPreDelayL);
+  std::swap(mPreDelayR, s.mPreDelayR);
+
+  mBallisticState = kFollowing;
+  mBallisticLevel = 0.0;
+  mLevelMax = 0.0;
+  mLevel.store(0.0, std::memory_order_relaxed);
+  mLevelMaxShown.store(0.0, std::memory_order_relaxed);
+  mLoudnessMean = 0.0;
+  mLoudness = 0.0;
+
+  if (s.mSetsEnvelope)
+  {
+    mEnvelope.Clear();
+    mEnvelope.mAttackCoef = s.mEnvAttackCoef;
+    mEnvelope.mReleaseCoef = s.mEnvReleaseCoef;
+    mEnvelope.mHoldSamples = s.mEnvHoldSamples;
+  }
+}
+
+void LevelMeter::Reset() noexcept
+{
+  mBallisticState = kFollowing;
+  mBallisticLevel = 0.0;
+  mLevelMax = 0.0;
+  mLevel.store(0.0, std::memory_order_relaxed);
+  mLevelMaxShown.store(0.0, std::memory_order_relaxed);
+  mShelfL.Reset();
+  mHighPassL.Reset();
+  mShelfR.Reset();
+  mHighPassR.Reset();
+  mMeanSquare.Clear();
+  mMeanAbs.Clear();
+  mVu.Reset();
+  mLoudnessMean = 0.0;
+  mLoudness = 0.0;
+}
+
+double LevelMeter::Measure(double left, double right, int channels) noexcept
+{
+  const bool leftOnly = channels == 1 || channels == 3;
+  const bool rightOnly = channels == 2 || channels == 4;
+
+  switch (mAlgorithm)
+  {
+    case kAlgMeanSquare:
+      mMeanSquare.Process(rightOnly ? 0.0 : left, leftOnly ? 0.0 : right);
+      return std::sqrt(mMeanSquare.GetMean());
+    case kAlgRms:
+      mMeanSquare.Process(rightOnly ? right : left, leftOnly ? left : right);
+      return std::sqrt(mMeanSquare.GetMean());
+    case kAlgLoudnessMomentary:
+    case kAlgLoudnessShortTerm:
+    {
+      if (leftOnly)
+        right = 0.0;
+      if (rightOnly)
+        left = 0.0;
+      left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
+      right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
+      mMeanSquare.Process(rightOnly ? 0.0 : left, leftOnly ? 0.0 : right);
+      // The mean changes only about every 100 ms; convert it only then.
+      const double mean = mMeanSquare.GetMean();
+      if (mean != mLoudnessMean)
+      {
+        mLoudnessMean = mean;
+        // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
+        const double lufs = std::log(mean) * 4.342944819 - 0.691;
+        mLoudness = std::exp(lufs / mLoudnessDbFactor);
+      }
+      return mLoudness;
+    }
+    case kAlgVu:
+      mVu.Process(rightOnly ? right : left, leftOnly ? left : right);
+      return mVu.GetValue();
+    case kAlgMeanAbs:
+      mMeanAbs.Process((std::fabs(rightOnly ? right : left) + std::fabs(leftOnly ? left : right)) * 0.5);
+      return mMeanAbs.GetMean() * 3.141592653589793 * 0.5;
+    case kAlgPeak:
+      return std::max(rightOnly ? 0.0 : std::fabs(left), leftOnly ? 0.0 : std::fabs(right));
+    case kAlgFastVu:
+      mFastVu.Process(rightOnly ? right : left, leftOnly ? left : right);
+      return mFastVu.GetValue();
+    default:
+      return 0.0;
+  }
+}
+
+void LevelMeter::Process(double left, double right, int channels) noexcept
+{
+  // A NaN or infinity from upstream would stick in the running sums and the
+  // filters until the next reset; the meter hears it as silence instead.
+  if (!std::isfinite(left))
+    left = 0.0;
+  if (!std::isfinite(right))
+    right = 0.0;
+
+  if (mPreDelayL.GetDelay() != 0)
+    left = mPreDelayL.Process(left);
+  if (mPreDelayR.GetDelay() != 0)
+    right = mPreDelayR.Process(right);
+
+  const double e = Measure(left, right, channels);
+
+  if (e > mBallisticLevel)
+  {
+    mBallisticState = kFollowing;
+    mBallisticLevel = (mBallisticLevel - e) * mAttackCoef + e;
+  }
+  else
+  {
+    if (mBallisticState == kFollowing)
+    {
+      mHoldCounter = 0;
+      mBallisticState = kHolding;
+    }
+    if (mBallisticState == kHolding && ++mHoldCounter > mHoldSamples)
+      mBallisticState = kReleasing;
+    if (mBallisticState == kReleasing)
+      mBallisticLevel = (mBallisticLevel - e) * mReleaseCoef + e;
+  }
+
+  mLevel.store(mBallisticLevel, std::memory_order_relaxed);
+  mLevelMax = std::max(mLevelMax, mBallisticLevel);
+  mLevelMaxShown.store(mLevelMax, std::memory_order_relaxed);
+}
+
+double LevelMeter::GetHeldLevelDb() const
+{
+  const double h = mEnvelope.mInverted != 0 ? 1.0 - mEnvelope.mValue : mEnvelope.mValue;
+  return mDbFactor * std::log(h);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/Biquad.h"
+#include "engine/DelayLine.h"
+#include "engine/LevelEnvelope.h"
+#include "engine/LevelMeterSetup.h"
+#include "engine/MeanAbsWindow.h"
+#include "engine/MeanSquareWindow.h"
+#include "engine/MeterAlgorithm.h"
+#include "engine/VuBallistics.h"
+
+// Measures a mono or stereo stream (peak, RMS, loudness or VU) and keeps a
+// ballistic level, its maximum and a held level for the display.
+//
+// Process runs on the audio thread. A set-up replaces buffers of up to a few
+// megabytes: build a LevelMeterSetup off the audio thread, swap it in with
+// Apply while processing is locked out, and let the setup (now holding the old
+// buffers) go out of scope after the lock is released.
+class LevelMeter
+{
+public:
+  LevelMeter();
+  LevelMeter(const LevelMeter&) = delete;
+  LevelMeter& operator=(const LevelMeter&) = delete;
+
+  // Allocate and swap in one call, for callers that own the meter alone.
+  void SetMeterType(int meterType, double sampleRate);
+  void Configure(double window, double attack, double hold, double release, double offset,
+                 double sampleRate, int algorithm, double preDelay);
+
+  // Swaps the set-up in and resets; allocates and frees nothing. The old
+  // buffers are left in setup.
+  void Apply(LevelMeterSetup& setup) noexcept;
+
+  // channels: 0 both inputs, 1 (or 3) left only, 2 (or 4) right only.
+  void Process(double left, double right, int channels) noexcept;
+  // Clears the measurement; keeps the set-up, the delay lines and the envelope.
+  void Reset() noexcept;
+
+  // The held level in dB; minus infinity while nothing is held.
+  double GetHeldLevelDb() const;
+
+  int GetAlgorithm() const { return mAlgorithm; }
+  int32_t GetHoldSamples() const { return mHoldSamples; }
+  double GetAttackCoef() const { return mAttackCoef; }
+  double GetReleaseCoef() const { return mReleaseCoef; }
+  const MeanSquareWindow& GetMeanSquare() const { return mMeanSquare; }
+  const Biquad& GetShelf() const { return mShelfL; }
+  const Biquad& GetHighPass() const { return mHighPassL; }
+  const VuBallistics& GetVu() const { return mVu; }
+
+  // Published for readers on other threads.
+  std::atomic<double> mLevel{0.0};
+  std::atomic<double> mLevelMaxShown{0.0};
+  std::atomic<double> mOffsetGain{1.0};
+  double mDbFactor = 8.685889638065037;
+  // Fed by the processing chain with mOffsetGain * mLevel after each Process.
+  LevelEnvelope mEnvelope;
+
+private:
+  double Measure(double left, double right, int channels) noexcept;
+
+  double mAttackCoef = 0.0;
+  double mReleaseCoef = 0.0;
+  int32_t mHoldSamples = 0;
+  int32_t mHoldCounter = 0;
+  int32_t mBallisticState = 0;
+  double mBallisticLevel = 0.0;
+  double mLevelMax = 0.0;
+  Biquad mShelfL;
+  Biquad mHighPassL;
+  Biquad mShelfR;
+  Biquad mHighPassR;
+  MeanSquareWindow mMeanSquare;
+  VuBallistics mVu;
+  MeanAbsWindow mMeanAbs;
+  VuBallistics mFastVu;
+  int32_t mAlgorithm = kAlgMeanSquare;
+  double mLoudnessDbFactor = 8.685889638065037;
+  double mLoudnessMean = 0.0; // the mean behind mLoudness
+  double mLoudness = 0.0;
+  DelayLine mPreDelayL;
+  DelayLine mPreDelayR;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/SlidingWindow.h"
+
+// Sliding mean of L^2 + R^2 (halved on request, giving the mean channel power).
+class MeanSquareWindow
+{
+public:
+  void Setup(double seconds, double overlap, double fs, bool halve)
+  {
+    mWindow.Setup(seconds, overlap, fs);
+    mHalve = halve;
+  }
+  void Clear() { mWindow.Clear(); }
+
+  // Returns 1 when a mean was published after the ring first filled.
+  int Process(double a, double b)
+  {
+    double d = a * a + b * b;
+    if (mHalve)
+      d = d * 0.5;
+    return mWindow.Push(d) ? 1 : 0;
+  }
+
+  double GetMean() const { return mWindow.GetMean(); }
+  const SlidingWindow& GetWindow() const { return mWindow; }
+
+private:
+  SlidingWindow mWindow;
+  bool mHalve = false;
+};

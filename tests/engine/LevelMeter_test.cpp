@@ -1,0 +1,263 @@
+#include "engine/LevelMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+#include "engine/EngineTypes.h"
+
+namespace
+{
+constexpr double kFs = 48000.0;
+
+double Sine(double amplitude, int i, double freq = 1000.0, double fs = kFs)
+{
+  return amplitude * std::sin(2.0 * M_PI * freq * i / fs);
+}
+
+double Db(double linear)
+{
+  return 20.0 * std::log10(linear);
+}
+
+double FromDb(double db)
+{
+  return std::pow(10.0, db / 20.0);
+}
+} // namespace
+
+TEST(LevelMeter, PeakHoldsThenReleases)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterPeak, kFs);
+  const int hold = static_cast<int>(0.1 * kFs);
+  const double release = std::pow(10.0, -1.0 / (0.3 * kFs));
+
+  m.Process(1.0, 0.0, 1);
+  EXPECT_EQ(m.mLevel.load(), 1.0);
+  for (int i = 0; i < hold; ++i)
+  {
+    m.Process(0.0, 0.0, 1);
+    ASSERT_EQ(m.mLevel.load(), 1.0) << "held sample " << i;
+  }
+  m.Process(0.0, 0.0, 1);
+  EXPECT_DOUBLE_EQ(m.mLevel.load(), release);
+  m.Process(0.0, 0.0, 1);
+  EXPECT_DOUBLE_EQ(m.mLevel.load(), release * release);
+  EXPECT_EQ(m.mLevelMaxShown.load(), 1.0);
+}
+
+TEST(LevelMeter, PeakSelectsChannels)
+{
+  struct Case
+  {
+    int channels;
+    double expected;
+  } cases[] = {{0, 0.7}, {1, 0.3}, {3, 0.3}, {2, 0.7}, {4, 0.7}};
+  for (const Case& c : cases)
+  {
+    LevelMeter m;
+    m.SetMeterType(kMeterPeak, kFs);
+    m.Process(0.3, -0.7, c.channels);
+    EXPECT_EQ(m.mLevel.load(), c.expected) << "channels " << c.channels;
+  }
+}
+
+TEST(LevelMeter, UnknownTypeIsPeak)
+{
+  LevelMeter m;
+  m.SetMeterType(17, kFs);
+  EXPECT_EQ(m.GetAlgorithm(), kAlgPeak);
+  EXPECT_EQ(m.GetHoldSamples(), static_cast<int>(0.1 * kFs));
+}
+
+TEST(LevelMeter, RmsReadsAOverRootTwoMonoAndLinked)
+{
+  const double a = 0.5;
+  LevelMeter mono, linked;
+  mono.SetMeterType(kMeterRms, kFs);
+  linked.SetMeterType(kMeterRms, kFs);
+  for (int i = 0; i < static_cast<int>(0.6 * kFs) * 2; ++i)
+  {
+    const double x = Sine(a, i);
+    mono.Process(x, 0.9, 1); // the right input is ignored
+    linked.Process(x, x, 0);
+  }
+  EXPECT_NEAR(mono.mLevel.load(), a / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(linked.mLevel.load(), a / std::sqrt(2.0), 1e-9);
+  // Displayed 3 dB higher, about A.
+  EXPECT_NEAR(mono.mOffsetGain.load() * mono.mLevel.load(), a, 0.001);
+}
+
+TEST(LevelMeter, VuReadsSineAmplitude)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterVu, kFs);
+  for (int i = 0; i < static_cast<int>(kFs) * 4; ++i)
+    m.Process(Sine(0.8, i), 0.0, 1);
+  EXPECT_NEAR(m.mLevel.load(), 0.8, 0.01);
+
+  for (int i = 0; i < static_cast<int>(kFs) * 8; ++i)
+    m.Process(1.0, 0.0, 1);
+  EXPECT_NEAR(m.GetVu().GetStage2(), 201.0 / 301.0, 1e-6);
+  EXPECT_NEAR(m.mLevel.load(), 2.356194490192345 * 201.0 / 301.0, 1e-6) << "about 1.5733";
+}
+
+// EBU Tech 3341 cases 1 and 2: a 1 kHz stereo sine at -23 (-33) dBFS per channel.
+TEST(LevelMeter, LoudnessMatchesEbuReferenceCases)
+{
+  for (int type : {kMeterEbuMl, kMeterEbuSl})
+  {
+    for (double dbfs : {-23.0, -33.0})
+    {
+      const double a = FromDb(dbfs);
+      LevelMeter stereo, mono, noisy;
+      stereo.SetMeterType(type, kFs);
+      mono.SetMeterType(type, kFs);
+      noisy.SetMeterType(type, kFs);
+      std::mt19937 rng(5);
+      std::uniform_real_distribution<double> noise(-1.0, 1.0);
+      for (int i = 0; i < static_cast<int>(3.5 * kFs); ++i)
+      {
+        const double x = Sine(a, i);
+        stereo.Process(x, x, 0);
+        mono.Process(x, 0.0, 1);
+        noisy.Process(x, noise(rng), 1);
+      }
+      const double lufs = Db(stereo.mLevel.load());
+      EXPECT_NEAR(lufs, dbfs, 0.1) << "type " << type;
+      EXPECT_NEAR(Db(mono.mLevel.load()), lufs - 3.0103, 0.01) << "type " << type;
+      EXPECT_EQ(noisy.mLevel.load(), mono.mLevel.load()) << "type " << type;
+    }
+  }
+}
+
+TEST(LevelMeter, LoudnessPublishesAboutEveryTenthOfASecond)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterEbuMl, kFs);
+  const int period = static_cast<int>(0.1 * kFs);
+  int changes = 0;
+  double last = m.mLevel.load();
+  for (int i = 0; i < period * 10; ++i)
+  {
+    m.Process(Sine(0.5, i, 997.0), 0.0, 1);
+    if (m.mLevel.load() != last)
+      ++changes;
+    last = m.mLevel.load();
+  }
+  EXPECT_GE(changes, 9);
+  EXPECT_LE(changes, 10);
+}
+
+TEST(LevelMeter, SilentLoudnessMeterStaysFiniteAndPositive)
+{
+  for (int type : {kMeterEbuMl, kMeterEbuSl})
+  {
+    LevelMeter m;
+    m.SetMeterType(type, kFs);
+    for (int i = 0; i < static_cast<int>(3.2 * kFs); ++i)
+      m.Process(0.0, 0.0, 1);
+    const double level = m.mLevel.load();
+    EXPECT_TRUE(std::isfinite(level));
+    EXPECT_GT(level, 0.0);
+    EXPECT_LT(level, 1e-20);
+  }
+}
+
+TEST(LevelMeter, NonFiniteInputCountsAsSilence)
+{
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()};
+  for (int type : {kMeterPeak, kMeterRms, kMeterEbuMl, kMeterEbuSl, kMeterVu})
+  {
+    for (double x : bad)
+    {
+      LevelMeter m;
+      m.SetMeterType(type, kFs);
+      m.Process(x, x, 0);
+      // Long enough for every type to publish and forget the bad frame.
+      for (int i = 0; i < static_cast<int>(3.5 * kFs); ++i)
+        m.Process(Sine(0.5, i), Sine(0.5, i), 0);
+      const double level = m.mLevel.load();
+      EXPECT_TRUE(std::isfinite(level)) << "type " << type;
+      EXPECT_GT(level, 0.1) << "type " << type;
+      EXPECT_TRUE(std::isfinite(m.mLevelMaxShown.load())) << "type " << type;
+    }
+  }
+}
+
+TEST(LevelMeter, MeterTypeSetsTheEnvelopeNotTheBallistics)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterEbuSl, kFs);
+  EXPECT_EQ(m.GetHoldSamples(), 0);
+  EXPECT_EQ(m.GetAttackCoef(), 0.0);
+  EXPECT_EQ(m.GetReleaseCoef(), 0.0);
+  EXPECT_EQ(m.mEnvelope.mHoldSamples, static_cast<int>(2 * kFs));
+  EXPECT_EQ(m.mEnvelope.mAttackCoef, 0.0);
+  EXPECT_DOUBLE_EQ(m.mEnvelope.mReleaseCoef, std::pow(10.0, -1.0 / (0.1 * kFs)));
+  EXPECT_EQ(m.mOffsetGain.load(), 1.0);
+}
+
+TEST(LevelMeter, HeldLevelInDb)
+{
+  LevelMeter m;
+  EXPECT_EQ(m.GetHeldLevelDb(), -std::numeric_limits<double>::infinity());
+  m.SetMeterType(kMeterPeak, kFs);
+  m.Process(0.5, 0.0, 1);
+  m.mEnvelope.Process(m.mOffsetGain.load() * m.mLevel.load());
+  EXPECT_NEAR(m.GetHeldLevelDb(), Db(0.5), 1e-12);
+  m.mEnvelope.mInverted = 1;
+  EXPECT_NEAR(m.GetHeldLevelDb(), Db(0.5), 1e-12);
+}
+
+TEST(LevelMeter, ResetClearsLevelsButKeepsTheEnvelope)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterRms, kFs);
+  for (int i = 0; i < 1000; ++i)
+  {
+    m.Process(0.9, 0.9, 0);
+    m.mEnvelope.Process(m.mLevel.load());
+  }
+  const double held = m.mEnvelope.mValue;
+  m.Reset();
+  EXPECT_EQ(m.mLevel.load(), 0.0);
+  EXPECT_EQ(m.mLevelMaxShown.load(), 0.0);
+  EXPECT_EQ(m.mEnvelope.mValue, held);
+  // The window forgot the loud frames too.
+  m.Process(0.0, 0.0, 0);
+  EXPECT_EQ(m.mLevel.load(), 0.0);
+}
+
+TEST(LevelMeter, ApplySwapsInPreparedBuffersAndHandsBackTheOldOnes)
+{
+  LevelMeter m;
+  m.SetMeterType(kMeterPeak, kFs);
+  m.Process(0.9, 0.9, 0);
+
+  LevelMeterSetup setup = LevelMeterSetup::ForMeterType(kMeterEbuSl, kFs);
+  m.Apply(setup);
+  EXPECT_EQ(m.GetAlgorithm(), kAlgLoudnessShortTerm);
+  EXPECT_EQ(m.GetMeanSquare().GetWindow().GetLength(), static_cast<int>(3 * kFs));
+  EXPECT_EQ(m.mLevel.load(), 0.0);
+  EXPECT_EQ(m.mEnvelope.mValue, 0.0);
+  // The PEAK default window (0.4 s) is now in the setup, to be freed by its owner.
+  EXPECT_EQ(setup.mMeanSquare.GetWindow().GetLength(), static_cast<int>(0.4 * kFs));
+}
+
+TEST(LevelMeter, ConfigureWithPreDelayDelaysTheInput)
+{
+  LevelMeter m;
+  m.Configure(0.0, 0.0, 0.0, 0.0, 0.0, 1000.0, kAlgPeak, 3.0); // 3 samples at 1 kHz
+  m.Process(1.0, 0.0, 0);
+  m.Process(0.0, 0.0, 0);
+  m.Process(0.0, 0.0, 0);
+  EXPECT_EQ(m.mLevel.load(), 0.0);
+  m.Process(0.0, 0.0, 0);
+  EXPECT_EQ(m.mLevel.load(), 1.0);
+}

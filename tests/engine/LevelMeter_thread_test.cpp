@@ -1,0 +1,53 @@
+#include "engine/LevelMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "engine/EngineTypes.h"
+
+// One thread runs blocks under the processing lock; another changes the meter
+// type, building the buffers outside the lock and swapping them in under it.
+TEST(LevelMeterThreads, TypeChangesWhileBlocksRun)
+{
+  LevelMeter meter;
+  std::mutex processLock;
+  std::atomic<bool> done{false};
+  const double fs = 96000.0;
+  {
+    std::lock_guard<std::mutex> lock(processLock);
+    meter.SetMeterType(kMeterPeak, fs);
+  }
+
+  std::thread audio([&] {
+    int i = 0;
+    while (!done.load())
+    {
+      std::lock_guard<std::mutex> lock(processLock);
+      for (int n = 0; n < 256; ++n, ++i)
+      {
+        const double x = 0.5 * std::sin(0.05 * i);
+        meter.Process(x, -x, 0);
+        meter.mEnvelope.Process(meter.mOffsetGain.load() * meter.mLevel.load());
+      }
+    }
+  });
+
+  for (int round = 0; round < 60; ++round)
+  {
+    LevelMeterSetup setup = LevelMeterSetup::ForMeterType(round % kNumMeterTypes, fs);
+    {
+      std::lock_guard<std::mutex> lock(processLock);
+      meter.Apply(setup);
+    }
+    // setup now holds the old buffers; they are freed here, outside the lock.
+  }
+  done.store(true);
+  audio.join();
+
+  EXPECT_TRUE(std::isfinite(meter.mLevel.load()));
+  EXPECT_TRUE(std::isfinite(meter.GetHeldLevelDb()) || meter.mEnvelope.mValue == 0.0);
+}

@@ -1,0 +1,100 @@
+#include "engine/MeanAbsWindow.h"
+#include "engine/MeanSquareWindow.h"
+
+#include <gtest/gtest.h>
+
+TEST(SlidingWindow, LoudnessScheduleFirstPublishesOnStep4410)
+{
+  MeanSquareWindow w;
+  w.Setup(0.3, 1.0 - 100.0 / 300.0, 44100.0, false);
+  ASSERT_EQ(w.GetWindow().GetLength(), 13230);
+  for (int step = 1; step < 4410; ++step)
+  {
+    w.Process(1.0, 0.0);
+    ASSERT_EQ(w.GetMean(), 0.0) << "step " << step;
+  }
+  // First pass: the values not yet written count as 0.
+  EXPECT_EQ(w.Process(1.0, 0.0), 0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 4410.0 / 13230.0);
+
+  // Published every 4410 steps; returns 1 only once the ring has filled.
+  int published = 0;
+  for (int step = 4411; step <= 13230; ++step)
+  {
+    published += w.Process(1.0, 0.0);
+    if (step == 8820)
+    {
+      EXPECT_DOUBLE_EQ(w.GetMean(), 8820.0 / 13230.0);
+    }
+  }
+  EXPECT_EQ(published, 1);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 1.0);
+}
+
+TEST(SlidingWindow, OverlapOnePublishesEveryStep)
+{
+  MeanSquareWindow w;
+  w.Setup(0.6, 1.0, 48000.0, false);
+  ASSERT_EQ(w.GetWindow().GetLength(), 28800);
+  w.Process(1.0, 1.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 2.0 / 28800.0);
+  w.Process(1.0, 1.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 4.0 / 28800.0);
+}
+
+TEST(SlidingWindow, SlidesAndHalves)
+{
+  MeanSquareWindow w;
+  w.Setup(4.0, 1.0, 1.0, true); // four slots
+  for (double v : {2.0, 2.0, 2.0, 2.0})
+    w.Process(v, 0.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 2.0); // 4 / 2 per slot
+  for (int i = 0; i < 3; ++i)
+    w.Process(0.0, 0.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 0.5);
+}
+
+TEST(SlidingWindow, OverlapThreeQuartersPublishesEveryQuarterPlusOne)
+{
+  MeanAbsWindow w;
+  w.Setup(8.0, 0.75, 1.0); // 8 slots, publish when the count passes 2
+  w.Process(1.0);
+  w.Process(1.0);
+  EXPECT_EQ(w.GetMean(), 0.0);
+  w.Process(1.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 3.0 / 8.0);
+}
+
+TEST(SlidingWindow, RoundingDriftBelowZeroIsClamped)
+{
+  // These values leave the one-slot running sum at -5e-18 after the last step.
+  MeanAbsWindow w;
+  w.Setup(1.0, 1.0, 1.0);
+  for (double v : {0.1, 0.1, 0.01, 0.0})
+    w.Process(v);
+  EXPECT_EQ(w.GetMean(), 0.0);
+}
+
+TEST(SlidingWindow, DegenerateLengthsKeepOneSlot)
+{
+  MeanSquareWindow w;
+  w.Setup(0.0, 1.0, 48000.0, false);
+  EXPECT_EQ(w.GetWindow().GetLength(), 1);
+  w.Setup(1.0, 1.0, 0.0, false);
+  EXPECT_EQ(w.GetWindow().GetLength(), 1);
+  w.Process(3.0, 0.0);
+  EXPECT_EQ(w.GetMean(), 9.0);
+}
+
+TEST(SlidingWindow, ClearKeepsTheShape)
+{
+  MeanSquareWindow w;
+  w.Setup(2.0, 1.0, 1.0, false);
+  w.Process(1.0, 0.0);
+  w.Process(1.0, 0.0);
+  w.Clear();
+  EXPECT_EQ(w.GetMean(), 0.0);
+  EXPECT_EQ(w.GetWindow().GetLength(), 2);
+  w.Process(2.0, 0.0);
+  EXPECT_DOUBLE_EQ(w.GetMean(), 2.0); // the old ones are gone from the ring
+}
