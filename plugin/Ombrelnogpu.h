@@ -15,6 +15,7 @@
 #include "plugin/persistence/IMPlugPaths.h"
 #include "plugin/persistence/IXMLParameters.h"
 #include "plugin/persistence/IXMLPreset.h"
+#include "plugin/persistence/StateBlockCheck.h"
 
 // One plug-in instance.
 class Ombrelnogpu : public PluginFormatBase,
@@ -43,6 +44,10 @@ public:
   bool WriteStateChunk(iplug::IByteChunk& chunk) override;
   int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
   StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
+  int CheckStateChunk(const iplug::IByteChunk& chunk, int startPos) const override
+  {
+    return CheckStateBlock(chunk, startPos);
+  }
 
   // --- state of the instance (declaration order is destruction order reversed) ---
   double mLastSampleRate = 0.0;

@@ -116,6 +116,10 @@ TEST_F(Vst2ChunkTest, DamagedFramingIsRejected)
     return bytes;
   };
   ExpectRejected(true, damaged(program, [](auto& b) { b[0] = 'x'; }), "program magic");
+  ExpectRejected(true, damaged(program, [](auto& b) { b[9] ^= 0x40; }), "program block tag");
+  ExpectRejected(true, damaged(program, [](auto& b) { WriteInt(b, 8 + 28, -1); }), "negative text length");
+  ExpectRejected(true, damaged(program, [](auto& b) { WriteInt(b, 8 + 28, 1 << 30); }), "oversized text length");
+  ExpectRejected(true, damaged(program, [](auto& b) { b[8 + 32] = '#'; }), "state text");
   ExpectRejected(true, damaged(program, [](auto& b) { b.push_back(0); }), "program trailing byte");
   ExpectRejected(false, damaged(bank, [](auto& b) { b[0] = 'x'; }), "bank magic");
   ExpectRejected(false, damaged(bank, [](auto& b) { WriteInt(b, 8, -1); }), "negative name length");

@@ -65,7 +65,8 @@ intptr_t IPlugVST2::SetChunk(bool program, const void* data, intptr_t size)
 
   const int end = CheckStateChunk(chunk, pos);
   if (end != chunk.Size()) return 0;
-  if (ReadStateChunk(chunk, pos) != end) return 0;
+  const StateReadResult read = ReadStateChunkChecked(chunk, pos);
+  if (!read.applied || read.pos != end) return 0;
   ModifyCurrentPreset();
   AfterRestore();
   return 1;
@@ -113,7 +114,8 @@ bool IPlugVST2::ReadBank(const IByteChunk& chunk, int pos)
     preset->mInitialized = slots[i].initialized;
     preset->mChunk.Clear();
     if (!slots[i].initialized) continue;
-    if (ReadStateChunk(chunk, slots[i].blockStart) != slots[i].blockEnd) return false;
+    const StateReadResult read = ReadStateChunkChecked(chunk, slots[i].blockStart);
+    if (!read.applied || read.pos != slots[i].blockEnd) return false;
     WriteStateChunk(preset->mChunk);
   }
   RestorePreset(GetCurrentPresetIdx());
