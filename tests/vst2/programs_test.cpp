@@ -36,3 +36,10 @@ TEST_F(Vst2Test, ProgramNamesAreCutToTheirSlot)
   plug->Dispatch(vst2::kEffSetProgramName, 0, 0, nullptr);
   EXPECT_EQ(plug->ProgramName(), std::string(vst2::kProgramNameBytes - 1, 'n'));
 }
+
+// Needs the preset library, which fills program 0 at construction; switched on with it.
+TEST_F(Vst2Test, DISABLED_ProgramZeroIsTheInitPreset)
+{
+  EXPECT_EQ(plug->ProgramNameIndexed(0), "Init");
+  EXPECT_EQ(plug->ProgramName(), "Init");
+}
