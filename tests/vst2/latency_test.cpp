@@ -4,9 +4,6 @@
 
 #include "tests/vst2/Vst2Fixture.h"
 
-// These need the oversampling engine and the latency roads of the parameter handler; they are
-// switched on (the DISABLED_ prefix removed) once both are in the plug-in.
-
 namespace
 {
 // Waits until the host has been told of a latency through the I/O-changed call; -1 when nothing
@@ -34,7 +31,7 @@ size_t PeakIndex(const std::vector<float>& x)
 
 // Reaper learns a new latency from the idle tick, which the layer runs itself while the editor
 // is closed.
-TEST_F(Vst2Test, DISABLED_LatencyReachesReaperThroughTheIdleTickWithTheEditorClosed)
+TEST_F(Vst2Test, LatencyReachesReaperThroughTheIdleTickWithTheEditorClosed)
 {
   auto reaper = Make("REAPER");
   ASSERT_NE(reaper, nullptr);
@@ -51,7 +48,7 @@ TEST_F(Vst2Test, DISABLED_LatencyReachesReaperThroughTheIdleTickWithTheEditorClo
   EXPECT_EQ(reaper->InitialDelay(), 0);
 }
 
-TEST_F(Vst2Test, DISABLED_ImpulseComesOutExactlyTheReportedLatencyLate)
+TEST_F(Vst2Test, ImpulseComesOutExactlyTheReportedLatencyLate)
 {
   for (float os : {0.5f, 1.0f})
   {
@@ -66,7 +63,7 @@ TEST_F(Vst2Test, DISABLED_ImpulseComesOutExactlyTheReportedLatencyLate)
   }
 }
 
-TEST_F(Vst2Test, DISABLED_HostBypassAtTwiceOversamplingIsDelayedByItsLatency)
+TEST_F(Vst2Test, HostBypassAtTwiceOversamplingIsDelayedByItsLatency)
 {
   auto reaper = Make("REAPER");
   ASSERT_NE(reaper, nullptr);
