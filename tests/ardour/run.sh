@@ -25,11 +25,13 @@ fail=0
 # A short stereo signal at 48 kHz: two tones, different per channel, loud enough to saturate.
 sox -n -r 48000 -c 2 -b 32 -e floating-point "$work/in.wav" synth 1.5 sine 220 sine 331 gain -3 remix 1 2
 
-# name|parameters (index=normalized value, as Ardour and our harness both set them)
+# name|parameters (index=normalized value, as Ardour and our harness both set them). The
+# saturation case adds even and odd harmonics and the clip case lowers the ceiling, so that
+# each changes the signal.
 cases=(
   "defaults|"
-  "saturation warm 3 stages|15=1,17=0.333333,18=0.5"
-  "clip on|4=1"
+  "saturation warm 3 stages|15=1,17=0.333333,18=0.5,19=0.5,20=0.5"
+  "clip on at -6 dB|4=1,5=0.9"
   "oversampling 2x|2=0.5"
 )
 
