@@ -1,10 +1,11 @@
 #include "tests/vst2/Vst2Fixture.h"
 
+// Loaded once and never unloaded, as the threads that ran the plug-in keep its thread-local state.
 vst2host::Vst2Library& BuiltLibrary()
 {
-  static vst2host::Vst2Library library = [] {
-    vst2host::Vst2Library lib;
-    if (!lib.Load(OMB_VST2_LIBRARY)) ADD_FAILURE() << lib.Error();
+  static vst2host::Vst2Library& library = *[] {
+    auto* lib = new vst2host::Vst2Library;
+    if (!lib->Load(OMB_VST2_LIBRARY)) ADD_FAILURE() << lib->Error();
     return lib;
   }();
   return library;

@@ -1,24 +1,43 @@
 #include "tools/render/Renderer.h"
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace render
 {
+namespace
+{
+// A library stays loaded until the process ends, never unloaded: threads that ran the plug-in
+// keep its thread-local state, which must not outlive its code.
+const vst2host::Vst2Library* LoadOnce(const std::string& path, std::string& error)
+{
+  static std::mutex mutex;
+  static auto& loaded = *new std::map<std::string, vst2host::Vst2Library>;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
+  vst2host::Vst2Library library;
+  if (!library.Load(path))
+  {
+    error = library.Error();
+    return nullptr;
+  }
+  return &loaded.emplace(path, std::move(library)).first->second;
+}
+} // namespace
+
 const char* BuiltLibraryPath() { return OMB_VST2_LIBRARY; }
 
 Renderer::Renderer(double rate, int block, int channels, const std::string& libraryPath) : mChannels(channels)
 {
-  if (!mLibrary.Load(libraryPath))
-  {
-    mError = mLibrary.Error();
-    return;
-  }
+  const vst2host::Vst2Library* library = LoadOnce(libraryPath, mError);
+  if (!library) return;
   vst2host::HostInfo info;
   info.productName = "Ombrelnogpu render";
   info.sampleRate = rate;
   info.blockSize = block;
-  mPlug = vst2host::Vst2Instance::Create(mLibrary, info);
+  mPlug = vst2host::Vst2Instance::Create(*library, info);
   if (!mPlug)
   {
     mError = libraryPath + " made no instance";

@@ -40,7 +40,6 @@ private:
   // Rate, block size and resume, once, after the settings: the reset then reports their latency.
   void Start();
 
-  vst2host::Vst2Library mLibrary;
   std::unique_ptr<vst2host::Vst2Instance> mPlug;
   std::string mError;
   int mChannels;
