@@ -1,6 +1,4 @@
 // The two exports of the VST 2 library. Everything else in the library is hidden (exports.map).
-#include <cstdio>
-
 #include "platform/formats/vst2/VstAbi.h"
 #include "plugin/Ombrelnogpu.h"
 
@@ -13,11 +11,11 @@ void FillEmptyPresetSlots(Ombrelnogpu& plug)
   {
     for (int i = 0; i < plug.NPresets(); ++i)
     {
-      iplug::IPreset* preset = plug.GetPreset(i);
-      if (!preset || preset->mInitialized) continue;
-      preset->mInitialized = true;
-      std::snprintf(preset->mName, sizeof(preset->mName), "%s", "Empty");
-      plug.WriteStateChunk(preset->mChunk);
+      iplug::IPreset preset;
+      if (!plug.GetPresetCopy(i, preset) || preset.mInitialized) continue;
+      iplug::IByteChunk state;
+      plug.WriteStateChunk(state);
+      plug.SetPreset(i, state, "Empty");
       break;
     }
   }

@@ -37,8 +37,8 @@ TEST_F(Vst2Test, ProgramNamesAreCutToTheirSlot)
   EXPECT_EQ(plug->ProgramName(), std::string(vst2::kProgramNameBytes - 1, 'n'));
 }
 
-// Needs the preset library, which fills program 0 at construction; switched on with it.
-TEST_F(Vst2Test, DISABLED_ProgramZeroIsTheInitPreset)
+// The constructor fills program 0 with the "Init" preset, so the entry's fix-up leaves it alone.
+TEST_F(Vst2Test, ProgramZeroIsTheInitPreset)
 {
   EXPECT_EQ(plug->ProgramNameIndexed(0), "Init");
   EXPECT_EQ(plug->ProgramName(), "Init");

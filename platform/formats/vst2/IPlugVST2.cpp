@@ -214,13 +214,12 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case vst2::kEffGetProgram:
     return GetCurrentPresetIdx();
   case vst2::kEffSetProgramName:
-    if (IPreset* preset = GetPreset(GetCurrentPresetIdx()); preset && ptr)
-      CopyText(preset->mName, sizeof(preset->mName), ReadHostText(ptr, kMaxPresetNameBytes));
+    if (ptr) SetPresetName(GetCurrentPresetIdx(), std::string(ReadHostText(ptr, kMaxPresetNameBytes)).c_str());
     return 0;
   case vst2::kEffGetProgramName:
     return ptr ? CopyText(ptr, vst2::kProgramNameBytes, GetPresetName(GetCurrentPresetIdx())), 1 : 0;
   case vst2::kEffGetProgramNameIndexed:
-    if (!ptr || !GetPreset(index)) return 0;
+    if (!ptr || index < 0 || index >= NPresets()) return 0;
     CopyText(ptr, vst2::kProgramNameBytes, GetPresetName(index));
     return 1;
 

@@ -30,14 +30,14 @@ intptr_t IPlugVST2::GetChunk(bool program, void** data)
     ModifyCurrentPreset();
     for (int i = 0; i < NPresets(); ++i)
     {
-      const IPreset* preset = GetPreset(i);
-      if (!preset) continue;
-      const int32_t nameLen = static_cast<int32_t>(strnlen(preset->mName, kMaxPresetNameBytes));
+      IPreset preset;
+      if (!GetPresetCopy(i, preset)) continue;
+      const int32_t nameLen = static_cast<int32_t>(strnlen(preset.mName, kMaxPresetNameBytes));
       mChunkOut.Put(&nameLen);
-      mChunkOut.PutBytes(preset->mName, nameLen);
-      const uint8_t initialized = preset->mInitialized ? 1 : 0;
+      mChunkOut.PutBytes(preset.mName, nameLen);
+      const uint8_t initialized = preset.mInitialized ? 1 : 0;
       mChunkOut.Put(&initialized);
-      if (preset->mInitialized) mChunkOut.PutChunk(preset->mChunk);
+      if (preset.mInitialized) mChunkOut.PutChunk(preset.mChunk);
     }
   }
   *data = mChunkOut.GetData();
@@ -108,15 +108,18 @@ bool IPlugVST2::ReadBank(const IByteChunk& chunk, int pos)
   // Second pass: apply slot by slot, each slot then holding the state it produced.
   for (size_t i = 0; i < slots.size(); ++i)
   {
-    IPreset* preset = GetPreset(static_cast<int>(i));
-    if (!preset) return false;
-    CopyText(preset->mName, sizeof(preset->mName), slots[i].name);
-    preset->mInitialized = slots[i].initialized;
-    preset->mChunk.Clear();
-    if (!slots[i].initialized) continue;
+    const int idx = static_cast<int>(i);
+    const std::string name(slots[i].name.c_str()); // up to an embedded zero, as a C string
+    if (!slots[i].initialized)
+    {
+      SetPresetName(idx, name.c_str());
+      continue;
+    }
     const StateReadResult read = ReadStateChunkChecked(chunk, slots[i].blockStart);
     if (!read.applied || read.pos != slots[i].blockEnd) return false;
-    WriteStateChunk(preset->mChunk);
+    IByteChunk state;
+    WriteStateChunk(state);
+    SetPreset(idx, state, name.c_str());
   }
   RestorePreset(GetCurrentPresetIdx());
   AfterRestore();
