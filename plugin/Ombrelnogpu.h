@@ -28,6 +28,7 @@
 #include "plugin/persistence/IPresetLibrary.h"
 #include "plugin/persistence/IXMLParameters.h"
 #include "plugin/persistence/IXMLPreset.h"
+#include "plugin/persistence/StateBlockCheck.h"
 
 // One plug-in instance.
 class Ombrelnogpu : public PluginFormatBase,
@@ -82,6 +83,10 @@ public:
   bool WriteStateChunk(iplug::IByteChunk& chunk) override;
   int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
   StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
+  int CheckStateChunk(const iplug::IByteChunk& chunk, int startPos) const override
+  {
+    return CheckStateBlock(chunk, startPos);
+  }
   // A preset slot's block; with presetParamsOnly only the table's parameters are applied.
   StateReadResult ReadPresetChunk(const iplug::IByteChunk& chunk, int startPos, bool presetParamsOnly) override;
 

@@ -7,7 +7,7 @@ packages=(
   libtinyxml-dev libsndfile1-dev
   clang libclang-rt-14-dev
   g++-multilib
-  sox python3
+  sox python3 ardour
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the plug-in and renders a generated signal through it.
+# Builds the plug-in and renders a generated signal through the built VST 2 library, which the
+# render tool loads as a VST 2 host does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -11,6 +11,8 @@ run() {
 }
 run build
 ctest --test-dir build --output-on-failure -j "$jobs"
+# A host written by someone else (Ardour) loads the built VST 2 library.
+tests/ardour/run.sh build/vst2/Ombrelnogpu-vst2.so build/tools/vst2host
 
 run build-asan -DOMB_SANITIZE=address -DOMB_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

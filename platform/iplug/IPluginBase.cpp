@@ -41,6 +41,12 @@ int IPluginBase::ReadStateChunk(const IByteChunk& chunk, int startPos)
   return pos;
 }
 
+int IPluginBase::CheckStateChunk(const IByteChunk& chunk, int startPos) const
+{
+  const int64_t end = static_cast<int64_t>(startPos) + static_cast<int64_t>(sizeof(double)) * NParams();
+  return startPos >= 0 && end <= chunk.Size() ? static_cast<int>(end) : -1;
+}
+
 IPluginBase::StateReadResult IPluginBase::ReadStateChunkChecked(const IByteChunk& chunk, int startPos)
 {
   // The default reader applies everything it can read.

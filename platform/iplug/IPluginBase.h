@@ -32,6 +32,9 @@ public:
   // and reports every parameter with the source "Preset" when it applied the state.
   virtual bool WriteStateChunk(IByteChunk& chunk);
   virtual int ReadStateChunk(const IByteChunk& chunk, int startPos);
+  // The position just after an intact state block at startPos, or -1 when the block's framing is
+  // damaged or runs past the end. Reads only; format layers call it before applying host data.
+  virtual int CheckStateChunk(const IByteChunk& chunk, int startPos) const;
 
   // The same read, also telling whether the state was applied: a reader may step over a block
   // it rejected and still return a valid position. The format layers and the preset restore

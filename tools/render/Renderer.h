@@ -2,23 +2,29 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/iplug/testing/HostHarness.h"
-#include "plugin/Ombrelnogpu.h"
 #include "tools/render/AudioFile.h"
+#include "tools/vst2host/Vst2Instance.h"
+#include "tools/vst2host/Vst2Library.h"
 
 namespace render
 {
-// One plug-in instance in the in-process host, set up for a rate, a block size and a channel
-// count, rendering audio block by block.
+// The built VST 2 library.
+const char* BuiltLibraryPath();
+
+// One instance of a VST 2 library, loaded and driven as a host does, set up for a rate, a block
+// size and a channel count, rendering audio block by block.
 class Renderer
 {
 public:
-  Renderer(double rate, int block, int channels);
+  Renderer(double rate, int block, int channels, const std::string& libraryPath = BuiltLibraryPath());
 
-  Ombrelnogpu& Plugin() { return static_cast<Ombrelnogpu&>(mHost->Plugin()); }
+  // False (with Error()) when the library could not be loaded or made no instance.
+  bool IsReady() const { return mPlug != nullptr; }
+  const std::string& Error() const { return mError; }
+
+  vst2host::Vst2Instance& Instance() { return *mPlug; }
 
   // Sets a parameter by its host name to a plain value or a display text. On failure nothing
   // changes and the message says why.
@@ -27,13 +33,16 @@ public:
   // Renders every frame in blocks; the output has the input's length and channel count.
   Audio Render(const Audio& in);
 
-  // The latency the plug-in reports, in samples at the base rate.
+  // The latency the plug-in reports to the host, in samples.
   int Latency();
 
 private:
-  void ApplyToEngine(int paramIdx);
+  // Rate, block size and resume, once, after the settings: the reset then reports their latency.
+  void Start();
 
-  std::unique_ptr<iplug::testing::HostHarness> mHost;
-  int mBlock;
+  std::unique_ptr<vst2host::Vst2Instance> mPlug;
+  std::string mError;
+  int mChannels;
+  bool mStarted = false;
 };
 } // namespace render

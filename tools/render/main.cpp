@@ -50,6 +50,7 @@ int main(int argc, char** argv)
   if (in.Frames() == 0) return Fail("the input holds no audio");
 
   render::Renderer renderer(in.rate, opts.block, static_cast<int>(in.channels.size()));
+  if (!renderer.IsReady()) return Fail(renderer.Error());
   for (const auto& [name, value] : opts.settings)
     if (!renderer.Set(name, value, error)) return Fail(error);
 

@@ -1,17 +1,84 @@
 #pragma once
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "platform/formats/vst2/IdleTimer.h"
+#include "platform/formats/vst2/Vst2HostBridge.h"
+#include "platform/formats/vst2/VstAbi.h"
 #include "platform/iplug/IPlugAPIBase.h"
 
 namespace iplug
 {
-// The VST 2 format class.
+// The VST 2 format class: the effect record the host holds, its dispatcher and audio callbacks,
+// and the idle tick a VST 2 host does not provide. See docs/architecture.md, "VST 2 threading".
 class IPlugVST2 : public IPlugAPIBase
 {
 public:
   IPlugVST2(const InstanceInfo& info, const Config& config);
   ~IPlugVST2() override;
 
+  vst2::AEffect* GetAEffect() { return &mAEffect; }
+
+  // Stops the framework's idle timer; idempotent. Closing the plug-in calls it before anything
+  // is destroyed.
+  void StopIdleTimer() { mIdleTimer.Stop(); }
+
+  // Longest block the host may announce; longer announcements are refused.
+  static constexpr int kMaxBlockSize = 1 << 16;
+  // Largest chunk the host may hand back.
+  static constexpr intptr_t kMaxChunkBytes = 16 << 20;
+
 protected:
   InstanceInfo mInstanceInfo;
+
+private:
+  static intptr_t DispatcherThunk(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                  float opt);
+  static void ProcessAccumulatingThunk(vst2::AEffect* effect, float** inputs, float** outputs, int32_t frames);
+  static void ProcessReplacingThunk(vst2::AEffect* effect, float** inputs, float** outputs, int32_t frames);
+  static void ProcessDoubleThunk(vst2::AEffect* effect, double** inputs, double** outputs, int32_t frames);
+  static void SetParameterThunk(vst2::AEffect* effect, int32_t index, float normalized);
+  static float GetParameterThunk(vst2::AEffect* effect, int32_t index);
+
+  intptr_t Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+  void OpenFromHost();
+  intptr_t SetSampleRateFromHost(float rate);
+  intptr_t SetBlockSizeFromHost(intptr_t frames);
+  intptr_t SetSpeakerArrangement(const void* input, const void* output);
+  intptr_t SetProgram(intptr_t index);
+  intptr_t CanDo(const char* text) const;
+  intptr_t StringToParameter(int idx, const char* text);
+  intptr_t OpenEditor(void* parent);
+  void CloseEditor();
+  void EditorIdle();
+
+  // Chunks (IPlugVST2Chunks.cpp).
+  intptr_t GetChunk(bool program, void** data);
+  intptr_t SetChunk(bool program, const void* data, intptr_t size);
+  bool ReadBank(const IByteChunk& chunk, int pos);
+  void AfterRestore();
+
+  // Audio (IPlugVST2Process.cpp).
+  void EnsureBuffers(int frames);
+  template <class T>
+  void ProcessHostBlock(T** inputs, T** outputs, int frames, bool accumulate);
+
+  vst2::AEffect mAEffect{};
+  Vst2HostBridge mBridge;
+  std::vector<std::pair<int, int>> mChannelIO;
+
+  // Double buffers for the host's blocks, sized on the host's threads; the audio callbacks only
+  // read them and cut longer blocks into pieces of mBufferFrames.
+  std::vector<double> mInBuffers[2];
+  std::vector<double> mOutBuffers[2];
+  std::atomic<int> mBufferFrames{0};
+
+  // What the last chunk request handed out; the host reads it after the call returns.
+  IByteChunk mChunkOut;
+
+  IdleTimer mIdleTimer;
+  std::atomic<bool> mEditorOpen{false};
 };
 } // namespace iplug

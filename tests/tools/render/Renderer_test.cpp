@@ -12,23 +12,32 @@ namespace
 TEST(Renderer, SetsParametersByHostNameAndText)
 {
   render::Renderer r(48000.0, 128, 2);
-  Ombrelnogpu& p = r.Plugin();
+  ASSERT_TRUE(r.IsReady()) << r.Error();
+  vst2host::Vst2Instance& plug = r.Instance();
   std::string error;
   EXPECT_TRUE(r.Set("Saturation Mode", "crisp", error)) << error;
-  EXPECT_EQ(p.mSatMode, kSatCrisp);
-  EXPECT_EQ(p.mSaturators[1].mMode, kSatCrisp);
+  EXPECT_EQ(plug.ParamDisplay(17), "crisp");
   EXPECT_TRUE(r.Set("Clip Ceiling", "-6", error)) << error;
-  EXPECT_EQ(p.mClippers[0].mCeiling, 0.5);
+  EXPECT_EQ(plug.ParamDisplay(5), "-6.0");
   EXPECT_TRUE(r.Set("Mix", "dry", error)) << error;
-  EXPECT_EQ(p.mMix, 0.0);
+  EXPECT_EQ(plug.ParamDisplay(29), "dry");
   EXPECT_TRUE(r.Set("OS Off/2x/4x", "4x", error)) << error;
-  EXPECT_EQ(p.mOversampler.mFactor, 4);
+  EXPECT_EQ(plug.ParamDisplay(2), "4x");
   EXPECT_GT(r.Latency(), 0);
 
   EXPECT_FALSE(r.Set("Saturation Mode", "fuzzy", error));
-  EXPECT_EQ(p.mSatMode, kSatCrisp);
+  EXPECT_EQ(plug.ParamDisplay(17), "crisp");
   EXPECT_FALSE(r.Set("No Such Knob", "1", error));
   EXPECT_NE(error.find("No Such Knob"), std::string::npos);
+}
+
+TEST(Renderer, MissingLibraryIsReported)
+{
+  render::Renderer r(48000.0, 128, 2, "/nonexistent/Ombrelnogpu-vst2.so");
+  EXPECT_FALSE(r.IsReady());
+  EXPECT_FALSE(r.Error().empty());
+  std::string error;
+  EXPECT_FALSE(r.Set("Mix", "0", error));
 }
 
 TEST(Renderer, RendersAFileRoundTrip)

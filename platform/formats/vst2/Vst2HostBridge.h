@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/formats/vst2/VstAbi.h"
+#include "platform/iplug/IHostCallbacks.h"
+
+namespace iplug
+{
+// What the framework tells the host, spoken over the host's callback. Without a callback (a host
+// that passed none) every notice is dropped.
+class Vst2HostBridge : public IHostCallbacks
+{
+public:
+  Vst2HostBridge(vst2::AEffect& effect, vst2::HostCallback callback) : mEffect(effect), mCallback(callback) {}
+
+  intptr_t Call(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) const;
+
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  // The record's initial delay first, then the I/O-changed call that makes the host re-read it.
+  void InformHostOfLatency(int samples) override;
+  void InformHostOfPresetChange() override;
+
+private:
+  vst2::AEffect& mEffect;
+  vst2::HostCallback mCallback;
+};
+} // namespace iplug
