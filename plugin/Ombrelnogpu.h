@@ -39,6 +39,11 @@ public:
 
   double GetTailSize() const override { return 0.0; }
 
+  // Host state: one RIFF-style block around the preset document.
+  bool WriteStateChunk(iplug::IByteChunk& chunk) override;
+  int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
+  StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
+
   // --- state of the instance (declaration order is destruction order reversed) ---
   double mLastSampleRate = 0.0;
   int mLastBlockSize = 0;
@@ -98,6 +103,14 @@ public:
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;
   int mGUIOnlyParamBase = -1;
   bool mLayoutDone = false;
+
+  // What a state restore applies: everything, or, while mPresetParamsOnly is set (a recall from
+  // the preset menu), only the parameters of mPresetParams. The preset store's fields.
+  struct PresetRestoreMode
+  {
+    bool mPresetParamsOnly = false;
+    const PresetParamInfo* mPresetParams = kPresetParamTable;
+  } mPresetLibrary;
   std::atomic<bool> mUIOpen{false};
 
 protected:

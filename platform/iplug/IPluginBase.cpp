@@ -37,7 +37,15 @@ int IPluginBase::ReadStateChunk(const IByteChunk& chunk, int startPos)
   for (auto& v : values)
     if ((pos = chunk.Get(&v, pos)) < 0) return -1;
   for (size_t i = 0; i < values.size(); ++i) mParams[i]->Set(values[i]);
+  OnParamReset(kPresetRecall);
   return pos;
+}
+
+IPluginBase::StateReadResult IPluginBase::ReadStateChunkChecked(const IByteChunk& chunk, int startPos)
+{
+  // The default reader applies everything it can read.
+  const int pos = ReadStateChunk(chunk, startPos);
+  return {pos, pos >= 0};
 }
 
 const char* IPluginBase::GetPresetName(int idx) const
@@ -59,9 +67,8 @@ bool IPluginBase::RestorePreset(int idx)
 {
   IPreset* preset = GetPreset(idx);
   if (!preset || !preset->mInitialized) return false;
-  if (ReadStateChunk(preset->mChunk, 0) < 0) return false;
+  if (!ReadStateChunkChecked(preset->mChunk, 0).applied) return false;
   mCurrentPresetIdx = idx;
-  OnParamReset(kPresetRecall);
   if (IsEditorReady()) PushAllParamsToUI();
   OnPresetRecalled();
   return true;

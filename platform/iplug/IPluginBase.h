@@ -26,9 +26,20 @@ public:
   // Reports every parameter, in index order, with the given source.
   void OnParamReset(EParamSource source);
 
-  // State hooks. ReadStateChunk returns the position after what it read, or a negative value.
+  // State hooks. ReadStateChunk returns the position after what it read, or a negative value,
+  // and reports every parameter with the source "Preset" when it applied the state.
   virtual bool WriteStateChunk(IByteChunk& chunk);
   virtual int ReadStateChunk(const IByteChunk& chunk, int startPos);
+
+  // The same read, also telling whether the state was applied: a reader may step over a block
+  // it rejected and still return a valid position. The format layers and the preset restore
+  // use this one so that a rejected state is never reported to the host as restored.
+  struct StateReadResult
+  {
+    int pos = -1;
+    bool applied = false;
+  };
+  virtual StateReadResult ReadStateChunkChecked(const IByteChunk& chunk, int startPos);
 
   // Preset slots.
   int NPresets() const { return static_cast<int>(mPresets.size()); }
@@ -37,8 +48,8 @@ public:
   const char* GetPresetName(int idx) const;
   // Writes the current state (and optionally a new name) into the current slot.
   void ModifyCurrentPreset(const char* name = nullptr);
-  // Restores a slot like a host state: reads its chunk, makes it current, reports every parameter
-  // with the source "Preset" and tells host and editor. False when nothing was applied.
+  // Restores a slot like a host state: reads its chunk (which reports every parameter with the
+  // source "Preset"), makes it current and tells host and editor. False when nothing was applied.
   virtual bool RestorePreset(int idx);
 
   // Editor: the default pushes every parameter's normalized value into the open editor's controls.

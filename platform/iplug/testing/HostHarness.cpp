@@ -124,10 +124,8 @@ IByteChunk HostHarness::SaveState()
   return chunk;
 }
 
-int HostHarness::RestoreState(const IByteChunk& chunk)
+IPluginBase::StateReadResult HostHarness::RestoreState(const IByteChunk& chunk)
 {
-  const int pos = mPlugin->ReadStateChunk(chunk, 0);
-  if (pos >= 0) mPlugin->OnParamReset(kPresetRecall);
-  return pos;
+  return mPlugin->ReadStateChunkChecked(chunk, 0);
 }
 } // namespace iplug::testing

@@ -69,8 +69,8 @@ public:
   void IdleTick() { mPlugin->OnIdleTimer(); }
 
   IByteChunk SaveState();
-  // Restores a state as a host does; the parameters are then reported with the source "Preset".
-  int RestoreState(const IByteChunk& chunk);
+  // Restores a state as a host does; the reader reports the parameters with the source "Preset".
+  IPluginBase::StateReadResult RestoreState(const IByteChunk& chunk);
 
   void SetBypassed(bool bypassed) { mPlugin->SetBypassed(bypassed); }
 
