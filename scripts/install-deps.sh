@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev libsndfile1-dev
   clang libclang-rt-14-dev
-  g++-multilib qemu-user
+  g++-multilib
   sox python3
 )
 missing=()
@@ -21,8 +21,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The 32-bit build check links the i386 builds of the libraries (Debian multiarch, beside the
-# native ones); GoogleTest is built from /usr/src/googletest inside that build.
-i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386)
+# native ones; GoogleTest is built from /usr/src/googletest inside that build) and runs its tests
+# under qemu-i386 where the kernel cannot run i386 programs itself.
+i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
