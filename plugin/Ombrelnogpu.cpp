@@ -28,6 +28,7 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
   // DefineParameters takes every default from its mirror, so the mirrors come first.
   InitMirrors();
   DefineParameters();
+  InitDsp();
 
   // The default preset may have changed GUI Scale; the other mirrors follow at the next report.
   mGUIScale = GetParam(kGUI_scale)->Value();

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
+
+#include "engine/Clipper.h"
+#include "engine/DelayLine.h"
+#include "engine/FilterBand.h"
+#include "engine/LevelEnvelope.h"
+#include "engine/LevelMeter.h"
+#include "engine/Oversampler.h"
+#include "engine/Saturator.h"
 
 #include "platform/os/Locks.h"
 #include "plugin/Config.h"
@@ -39,6 +48,32 @@ public:
 
   double GetTailSize() const override { return 0.0; }
 
+  // Parameter changes, reset and idle time.
+  void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
+  void OnProcessorReset() override;
+  void OnIdleTick() override;
+  int AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue);
+  void SetIntParamIfChanged(int paramIdx, int value);
+  void SetParamIfChanged(int paramIdx, double value, bool normalized);
+
+  // What the plug-in core asks of the editor; UI thread only.
+  void SyncEditorControls();
+  void UpdateMeterDisplay();
+  void ShowAboutBox();
+  bool OpenVersionCheckPage(const char* pluginName, const char* version);
+  void ShowMessageBox(const std::string& text, const std::string& caption);
+
+  // Audio engine. InitDsp prepares every engine object for mLastSampleRate, mLastBlockSize and
+  // the oversampling choice and returns the new latency; it and the two set-ups below take
+  // mProcessLock themselves, so none of them ever overlaps a block.
+  int InitDsp();
+  // Both clippers from the ceiling mirror.
+  void SetupClippers();
+  // Both saturators from the saturation mirrors.
+  void UpdateSaturationParams();
+  int GetOversamplingLatency() const;
+  void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
+
   // Host state: one RIFF-style block around the preset document.
   bool WriteStateChunk(iplug::IByteChunk& chunk) override;
   int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
@@ -53,6 +88,9 @@ public:
   os::RecursiveLock mProcessLock;
   RequestFlag mMeterRefresh;
   RequestFlag mResizePending;
+  // Editor work asked for off the UI thread, served by the next idle tick.
+  RequestFlag mSyncPending;
+  RequestFlag mTooltipsPending;
 
   // Parameter mirrors. Three get their defaults here, the others when the constructor reaches them.
   Mirror<double> mGUIScale{1.0};
@@ -86,6 +124,9 @@ public:
   Mirror<int> mClipPosition;
   Mirror<double> mMix;
 
+  // Built with the object and never configured or run.
+  std::array<FilterBankSection, 12> mFilterSections;
+
   ShapeLinearCustom mVUNeedleShape;
 
   // Meter refresh interval in frames at the processing rate, and the frame counter.
@@ -99,6 +140,24 @@ public:
   int mClipLedIdx = -1;
   std::vector<int> mKnobControls;
   int mUpdateControlIdx = -1;
+
+  Oversampler mOversampler;
+  // Left (or mono) and right.
+  std::array<Clipper, 2> mClippers;
+  // Cross-fade towards the dry input while the plug-in's own bypass is on: state 0 is fully
+  // processed, 1 fully dry.
+  struct BypassFade
+  {
+    double mCoef = 0.0;
+    double mState = 0.0;
+  } mBypassFade;
+  std::array<Saturator, 2> mSaturators;
+  // Kept in step with the latency; processing never reads them.
+  std::array<DelayLine, 2> mLatencyDelays;
+  // Input left, input right, output left, output right.
+  std::array<LevelMeter, 4> mMeters;
+  // Inverted envelope of the clip gain ratio: the clip LED.
+  LevelEnvelope mClipEnvelope;
 
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;
   int mGUIOnlyParamBase = -1;
@@ -118,6 +177,43 @@ protected:
   int LookUpHostId(const char* productName) const override { return IdentifyHost(productName); }
 
 private:
+  void HandleParameter(int idx, iplug::EParamSource source);
+  void HandleAction(int id);
+  void HandlePresetAction(int id);
+  bool RefreshSaturationMirrors();
+  void RunLatencyTail();
+  // The editor when it is open and this is the UI thread, else null.
+  iplug::IGraphics* EditorOpenHere() const;
+  void RequestEditorWork(RequestFlag& flag);
+  void ServeEditorRequests();
+
+  // The six sample pointers of one block: input, dry input and output, left and right.
+  struct ChannelPointers
+  {
+    double* inL;
+    double* inR;
+    double* dryL;
+    double* dryR;
+    double* outL;
+    double* outR;
+  };
+
+  void PushLatencyAtBlockStart();
+  // One piece of at most the set-up block size through the resamplers and the chain.
+  void ProcessOversampled(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
+  void ProcessFrames(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
+  static ChannelPointers MapChannelPointers(double** inputs, double** outputs, int nProc, int nOut);
+  void ProcessFrame(double& l, double& r, double gainIn, double gainOut, bool stereo);
+  void ClipStep(double& l, double& r, bool stereo);
+
+  // The level meters' part of the engine.
+  void SetUpMeters(double processingRate);
+  void FeedInputMeters(double l, double r, bool stereo);
+  void FeedOutputMeters(double l, double r, bool stereo);
+  void FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo);
+  void ChangeMeterType(int meterType, double processingRate);
+  void ResetMeters();
+
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.
   void InitMirrors();
   void DefineParameters();

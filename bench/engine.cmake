@@ -1,0 +1,1 @@
+omb_bench(engine_bench engine_bench.cpp omb_plugin_vst2 omb_iplug_testing)

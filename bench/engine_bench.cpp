@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/iplug/testing/HostHarness.h"
+#include "plugin/Ombrelnogpu.h"
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kSatOff = -1;
+
+// Stereo blocks of 512 frames at 48 kHz through the whole chain with the clip on.
+// Arguments: oversampling choice (0 off, 1 2x, 2 4x), saturation mode (-1 off), stages.
+void BM_Chain(benchmark::State& state)
+{
+  const int osMode = static_cast<int>(state.range(0));
+  const int satMode = static_cast<int>(state.range(1));
+  const int stages = static_cast<int>(state.range(2));
+
+  iplug::testing::HostHarness host(std::unique_ptr<iplug::IPlugAPIBase>(CreatePluginInstance(iplug::InstanceInfo{})));
+  auto& p = static_cast<Ombrelnogpu&>(host.Plugin());
+  p.SetSampleRate(kRate);
+  p.SetBlockSize(kBlock);
+  p.mLastSampleRate = kRate;
+  p.mLastBlockSize = kBlock;
+  p.mOSMode = osMode;
+  p.mClipOn = 1;
+  p.mClipCeiling = -1.0;
+  p.mSatOn = satMode == kSatOff ? 0 : 1;
+  p.mSatMode = satMode == kSatOff ? 0 : satMode;
+  p.mSatStages = stages;
+  p.mSatDriveEven = 50.0;
+  p.mSatDriveOdd = 50.0;
+  p.mSatFluctuation = 20.0;
+  p.InitDsp();
+
+  std::vector<double> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+  for (int i = 0; i < kBlock; ++i)
+  {
+    inL[i] = 0.9 * std::sin(0.021 * i);
+    inR[i] = 0.8 * std::sin(0.017 * i + 1.0);
+  }
+  for (auto _ : state)
+  {
+    host.ProcessBlock(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::DoNotOptimize(outR.data());
+    benchmark::ClobberMemory();
+  }
+  const double frames = static_cast<double>(kBlock);
+  // Time per host frame, and seconds of audio per second of processing.
+  state.counters["ns_per_frame"] =
+    benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+void Args(benchmark::internal::Benchmark* b)
+{
+  b->ArgNames({"os", "sat", "stages"});
+  for (int os : {0, 1, 2})
+  {
+    b->Args({os, kSatOff, 1});
+    for (int sat : {0, 1, 2})
+      for (int stages : {1, 5}) b->Args({os, sat, stages});
+  }
+}
+BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();

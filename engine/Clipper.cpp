@@ -1,0 +1,29 @@
+#include "engine/Clipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Clipper::Setup(double inputGainDb, double ceilingDb, double kneeLimitDb)
+{
+  const double k = mK;
+  mInputGain = std::exp(inputGainDb / k);
+  mCeiling = std::exp(ceilingDb / k);
+  mKneeStart = std::exp((std::min(ceilingDb, kneeLimitDb) - 0.01) / k);
+  mKneeWidth = mCeiling - mKneeStart;
+  mInvKneeWidth = 1.0 / (mCeiling - mKneeStart);
+}
+
+double Clipper::Process(double x, bool apply)
+{
+  const double v = x * mInputGain;
+  mLastRatio = 1.0;
+  const double mag = std::fabs(v);
+  double y = v;
+  if (!(mag < mKneeStart))
+  {
+    const double sign = v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
+    y = sign * (mKneeStart + mKneeWidth * std::tanh((mag - mKneeStart) * mInvKneeWidth));
+  }
+  if (mag > 0.0) mLastRatio = y / v;
+  return apply ? y : x;
+}

@@ -1,0 +1,42 @@
+#include "plugin/Ombrelnogpu.h"
+
+#include <atomic>
+
+namespace
+{
+// Shared by every instance of the library.
+std::atomic<bool> sAutoUpdateCheckDone{false};
+std::atomic<bool> sUpdateAvailable{false};
+} // namespace
+
+void Ombrelnogpu::OnIdleTick()
+{
+  const int host = GetHost();
+  if (host != kHostProtools && host != kHostUnidentified && mPDCLatency != GetLatency()) SetLatency(mPDCLatency);
+
+  ServeEditorRequests();
+  if (!mUIOpen) return;
+  iplug::IGraphics* ui = GetOpenUI();
+  if (!ui) return;
+
+  if (mResizePending.IsRaised() && ui->IsPopupMenuCollapsed() && mResizePending.Take())
+    ui->Resize(config::kEditorWidth, config::kEditorHeight, static_cast<float>(mGUIScale.Get()));
+
+  if (mOnlineUpdateCheck >= 1 && !sAutoUpdateCheckDone.load())
+  {
+    sAutoUpdateCheckDone = true;
+    sUpdateAvailable = false;
+  }
+  if (mAboutRequested.Take()) ShowAboutBox();
+  if (mUpdateCheckRequested.Take())
+    sUpdateAvailable = OpenVersionCheckPage(config::kPluginName, config::kVersionText);
+  if (mMessagePending.Take()) ShowMessageBox(mMessageText, mMessageCaption);
+  if (mMeterRefresh.Take()) UpdateMeterDisplay();
+}
+
+void Ombrelnogpu::ServeEditorRequests()
+{
+  iplug::IGraphics* ui = GetOpenUI();
+  if (mTooltipsPending.Take() && ui) ui->EnableTooltips(mTooltips > 0);
+  if (mSyncPending.Take()) SyncEditorControls();
+}

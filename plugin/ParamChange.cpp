@@ -1,0 +1,256 @@
+#include "plugin/Ombrelnogpu.h"
+
+#include <cstring>
+
+#include "engine/Oversampler.h"
+
+namespace
+{
+bool Differs(double a, double b) { return !(a == b); }
+} // namespace
+
+void Ombrelnogpu::OnParamChange(int paramIdx, iplug::EParamSource source, int /*sampleOffset*/)
+{
+  if (source > iplug::kUI) return;
+  if (source == iplug::kHost)
+    if (const iplug::IParam* p = GetParam(paramIdx); p && !p->GetCanAutomate()) return;
+
+  if (paramIdx >= 0 && paramIdx < kNumParams)
+    HandleParameter(paramIdx, source);
+  else
+    HandleAction(paramIdx);
+
+  RunLatencyTail();
+}
+
+void Ombrelnogpu::HandleParameter(int idx, iplug::EParamSource source)
+{
+  const iplug::IParam* param = GetParam(idx);
+  if (!param) return;
+  const double value = param->Value();
+  const int intValue = static_cast<int>(value);
+
+  switch (idx)
+  {
+    case kGUI_scale:
+      if (Differs(value, mGUIScale))
+      {
+        mGUIScale = value;
+        mResizePending.Raise();
+      }
+      break;
+    case kGUI_tooltips:
+      if (intValue != mTooltips)
+      {
+        mTooltips = intValue;
+        RequestEditorWork(mTooltipsPending);
+      }
+      break;
+    case kProc_oversampling:
+      if (intValue != mOSMode)
+      {
+        mOSMode = intValue;
+        {
+          os::LockGuard lock(mProcessLock);
+          mOversampler.SetFactor(OversamplingIndexToFactor(mOSMode));
+          InitDsp();
+        }
+        ResetMeters();
+      }
+      break;
+    case kProc_bypass:
+      if (intValue != mBypass)
+      {
+        mBypass = intValue;
+        RequestEditorWork(mSyncPending);
+      }
+      break;
+    case kClipoffon: mClipOn = intValue; break;
+    case kClipCeiling:
+      if (Differs(value, mClipCeiling))
+      {
+        mClipCeiling = value;
+        AutoSwitchOnSection(kClipCeiling, mClipOn, kClipoffon, 1);
+        SetupClippers();
+      }
+      break;
+    case kMeter_displaymode:
+      if (intValue != mMeterDisplayMode)
+      {
+        mMeterDisplayMode = intValue;
+        RequestEditorWork(mSyncPending);
+      }
+      break;
+    case kMeter_mode:
+      if (intValue != mMeterMode)
+      {
+        mMeterMode = intValue;
+        ChangeMeterType(mMeterMode, OversamplingIndexToFactor(mOSMode) * mLastSampleRate);
+        RequestEditorWork(mSyncPending);
+      }
+      break;
+    case kMeter_refVU: mRefVU = value; break;
+    case kMeter_refEBUSL: mRefEBUSL = value; break;
+    case kMeter_refEBUML: mRefEBUML = value; break;
+    case kMeter_refRMS: mRefRMS = value; break;
+    case kMeter_refPEAK: mRefPEAK = value; break;
+    case kMon_mode: mMonMode = intValue; break;
+    case kMon_inplace: mMonInplace = intValue; break;
+    case kSat_offon: mSatOn = intValue; break;
+    case kSat_ProcMode: mSatProcMode = intValue; break;
+    case kSat_mode:
+      if (intValue != mSatMode)
+      {
+        mSatMode = intValue;
+        UpdateSaturationParams();
+        AutoSwitchOnSection(kSat_mode, mSatOn, kSat_offon, 1);
+        RequestEditorWork(mSyncPending);
+      }
+      break;
+    case kSat_stages:
+    case kSat_driveeven:
+    case kSat_driveodd:
+    case kSat_fluctuation:
+      if (RefreshSaturationMirrors())
+      {
+        UpdateSaturationParams();
+        AutoSwitchOnSection(idx, mSatOn, kSat_offon, 1);
+      }
+      break;
+    case kGUI_hideknobtext:
+      mHideKnobText = intValue;
+      RequestEditorWork(mSyncPending);
+      break;
+    case kProc_inputtrim:
+      if (Differs(value, mInputTrim))
+      {
+        mInputTrim = value;
+        if (source == iplug::kUI && mLinkTrim != 0)
+        {
+          SetParamIfChanged(kProc_outputtrim, -value, false);
+          mOutputTrim = GetParam(kProc_outputtrim)->Value();
+        }
+      }
+      break;
+    case kProc_outputtrim: mOutputTrim = value; break;
+    case kProc_forcemono: mForceMono = intValue; break;
+    case kProc_linktrim: mLinkTrim = intValue; break;
+    // Only the idle tick's automatic update-check step reads it; it follows the parameter.
+    case kGUI_updatecheck: mOnlineUpdateCheck = intValue; break;
+    case kProc_clipposition: mClipPosition = intValue; break;
+    case kProc_mix: mMix = value; break;
+    default: break;
+  }
+}
+
+bool Ombrelnogpu::RefreshSaturationMirrors()
+{
+  bool changed = false;
+  auto refreshInt = [&](int idx, Mirror<int>& mirror) {
+    const int v = GetParam(idx)->Int();
+    if (v != mirror)
+    {
+      mirror = v;
+      changed = true;
+    }
+  };
+  auto refreshDouble = [&](int idx, Mirror<double>& mirror) {
+    const double v = GetParam(idx)->Value();
+    if (Differs(v, mirror))
+    {
+      mirror = v;
+      changed = true;
+    }
+  };
+  refreshInt(kSat_mode, mSatMode);
+  refreshInt(kSat_stages, mSatStages);
+  refreshDouble(kSat_driveeven, mSatDriveEven);
+  refreshDouble(kSat_driveodd, mSatDriveOdd);
+  refreshDouble(kSat_fluctuation, mSatFluctuation);
+  return changed;
+}
+
+void Ombrelnogpu::HandleAction(int id)
+{
+  switch (id)
+  {
+    case kAct_about:
+      if (EditorOpenHere() && !mAboutRequested.IsRaised()) mAboutRequested.Raise();
+      break;
+    case kAct_updatecheck:
+      if (EditorOpenHere() && !mUpdateCheckRequested.IsRaised()) mUpdateCheckRequested.Raise();
+      break;
+    case kAct_presetload:
+    case kAct_presetsave:
+    case kAct_presetsavedefault:
+    case kAct_presetrescan: HandlePresetAction(id); break;
+    case kAct_guiscalefromeditor:
+      if (iplug::IGraphics* ui = EditorOpenHere())
+      {
+        mGUIScale = ui->GetDrawScale();
+        SetParamIfChanged(kGUI_scale, mGUIScale, false);
+      }
+      break;
+    case kAct_guiscalereset:
+      mGUIScale = 1.0;
+      SetParamIfChanged(kGUI_scale, 1.0, false);
+      mResizePending.Raise();
+      break;
+    case kAct_guiscalemin:
+      mGUIScale = GetParam(kGUI_scale)->GetMin();
+      SetParamIfChanged(kGUI_scale, mGUIScale, false);
+      mResizePending.Raise();
+      break;
+    case kAct_meterreset: ResetMeters(); break;
+    case kGUI_fixedscale:
+    {
+      const int choice = mGUIOnlyParams[static_cast<size_t>(kGUI_fixedscale - mGUIOnlyParamBase)]->Int();
+      mGUIScale = FixedGUIScaleToScale(choice);
+      SetParamIfChanged(kGUI_scale, mGUIScale, false);
+      mResizePending.Raise();
+      break;
+    }
+    default: break;
+  }
+}
+
+iplug::IGraphics* Ombrelnogpu::EditorOpenHere() const { return IsUIThread() ? GetOpenUI() : nullptr; }
+
+void Ombrelnogpu::RequestEditorWork(RequestFlag& flag)
+{
+  // The editor is touched only on the UI thread; other threads leave the work to the idle tick.
+  flag.Raise();
+  if (IsUIThread()) ServeEditorRequests();
+}
+
+int Ombrelnogpu::AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue)
+{
+  iplug::IGraphics* ui = EditorOpenHere();
+  if (!ui || !mLayoutDone || ui->NControls() < 1) return mirror;
+  const int over = ui->GetMouseOver();
+  const int overParam = over >= 0 ? ui->GetControlParamIdx(over) : -1;
+  if ((editedIdx == -1 || overParam == editedIdx) && mirror < 1)
+  {
+    mirror = onValue;
+    SetIntParamIfChanged(switchIdx, onValue);
+  }
+  return mirror;
+}
+
+void Ombrelnogpu::SetIntParamIfChanged(int paramIdx, int value)
+{
+  if (GetParam(paramIdx)->Int() == value) return;
+  SendParameterValueFromDelegate(paramIdx, value, false);
+}
+
+void Ombrelnogpu::SetParamIfChanged(int paramIdx, double value, bool normalized)
+{
+  const iplug::IParam* p = GetParam(paramIdx);
+  if (normalized ? p->GetNormalized() == value : p->Value() == value) return;
+  SendParameterValueFromDelegate(paramIdx, value, normalized);
+}
+
+void Ombrelnogpu::HandlePresetAction(int /*id*/)
+{
+  // Preset files are loaded and saved from the editor's preset menu.
+}
