@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -80,8 +81,9 @@ public:
   StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
 
   // --- state of the instance (declaration order is destruction order reversed) ---
-  double mLastSampleRate = 0.0;
-  int mLastBlockSize = 0;
+  // Written under mProcessLock; a meter-type change reads them without it.
+  std::atomic<double> mLastSampleRate{0.0};
+  std::atomic<int> mLastBlockSize{0};
   std::atomic<int> mProcessingLatency{0};
   RequestFlag mAboutRequested;
   RequestFlag mUpdateCheckRequested;
@@ -211,7 +213,9 @@ private:
   void FeedInputMeters(double l, double r, bool stereo);
   void FeedOutputMeters(double l, double r, bool stereo);
   void FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo);
-  void ChangeMeterType(int meterType, double processingRate);
+  void ChangeMeterType(int meterType);
+  // The rate the engine runs at: the host's rate times the oversampling factor.
+  double ProcessingRate() const;
   void ResetMeters();
 
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.
