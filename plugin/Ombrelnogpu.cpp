@@ -13,8 +13,14 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
 
   // Data folders and the preset parameter table.
   mPlugin = this;
+  InitPaths();
+  mPresetLibrary.mAllowAppend = true;
+  mPresetLibrary.mPresetParams = kPresetParamTable;
   mPresetParams = kPresetParamTable;
   mUsePresetParams = true;
+
+  // The settings file may take the editor away.
+  if (GetIniInt("GUI", "HasUI", 1) == 0) SetHasUI(false);
 
   // Seed this thread's generator; the saturators draw from it.
   os::Srand(os::ProcessClock());
@@ -29,6 +35,9 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
   InitMirrors();
   DefineParameters();
   InitDsp();
+
+  // Every new instance starts from the default preset file of its format, when there is one.
+  LoadDefaultPresetXML(*this, mFormatDataFolder);
 
   // The default preset may have changed GUI Scale; the other mirrors follow at the next report.
   mGUIScale = GetParam(kGUI_scale)->Value();

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Clipper.h"
@@ -22,7 +24,9 @@
 #include "plugin/Parameters.h"
 #include "plugin/PluginFormat.h"
 #include "plugin/ShapeLinearCustom.h"
+#include "plugin/persistence/FactoryPresets.h"
 #include "plugin/persistence/IMPlugPaths.h"
+#include "plugin/persistence/IPresetLibrary.h"
 #include "plugin/persistence/IXMLParameters.h"
 #include "plugin/persistence/IXMLPreset.h"
 
@@ -79,6 +83,17 @@ public:
   bool WriteStateChunk(iplug::IByteChunk& chunk) override;
   int ReadStateChunk(const iplug::IByteChunk& chunk, int startPos) override;
   StateReadResult ReadStateChunkChecked(const iplug::IByteChunk& chunk, int startPos) override;
+  // A preset slot's block; with presetParamsOnly only the table's parameters are applied.
+  StateReadResult ReadPresetChunk(const iplug::IByteChunk& chunk, int startPos, bool presetParamsOnly) override;
+
+  // Preset store.
+  void MakeFactoryPresets();
+  void FillXMLPresetFromNamedParams(iplug::IPreset& record, const char* name, std::span<const FactoryParamValue> pairs);
+  void MakeXMLPresetFromNamedParams(const char* name, std::span<const FactoryParamValue> pairs);
+  void FillXMLPresetFromFile(iplug::IPreset* record, const std::string& path, bool tableOnly);
+  void CopyPresetToSlot(const iplug::IPreset& record, int slot);
+  // Rebuilds the user presets from the preset files of the data folder. UI thread.
+  void RescanUserPresets();
 
   // --- state of the instance (declaration order is destruction order reversed) ---
   // Written under mProcessLock; a meter-type change reads them without it.
@@ -165,13 +180,7 @@ public:
   int mGUIOnlyParamBase = -1;
   bool mLayoutDone = false;
 
-  // What a state restore applies: everything, or, while mPresetParamsOnly is set (a recall from
-  // the preset menu), only the parameters of mPresetParams. The preset store's fields.
-  struct PresetRestoreMode
-  {
-    bool mPresetParamsOnly = false;
-    const PresetParamInfo* mPresetParams = kPresetParamTable;
-  } mPresetLibrary;
+  IPresetLibrary mPresetLibrary;
   std::atomic<bool> mUIOpen{false};
 
 protected:
@@ -223,6 +232,9 @@ private:
   void DefineParameters();
   void DefineGUIOnlyParameters();
   void AddNeedlePoints();
+  StateReadResult ReadStateBlock(const iplug::IByteChunk& chunk, int startPos, bool presetParamsOnly);
+  // Steps shared by every record builder: unset entries take their defaults, then the block.
+  void FillXMLPresetFromValues(iplug::IPreset& record, std::span<double, kNumParams> values);
 };
 
 // Creates one instance under the process-wide creation lock; null when none could be made.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/Oversampler.h"
+#include "plugin/persistence/PresetName.h"
 
 namespace
 {
@@ -250,7 +251,27 @@ void Ombrelnogpu::SetParamIfChanged(int paramIdx, double value, bool normalized)
   SendParameterValueFromDelegate(paramIdx, value, normalized);
 }
 
-void Ombrelnogpu::HandlePresetAction(int /*id*/)
+void Ombrelnogpu::HandlePresetAction(int id)
 {
-  // Preset files are loaded and saved from the editor's preset menu.
+  iplug::IGraphics* ui = EditorOpenHere();
+  if (!ui) return;
+  constexpr int kPresetMenuTag = 3;
+  switch (id)
+  {
+    case kAct_presetload:
+    case kAct_presetsave:
+    {
+      // A cancelled file dialog leaves the name empty.
+      const std::string path = ui->GetControlFileName(kPresetMenuTag);
+      if (path.empty()) return;
+      if (id == kAct_presetload)
+        _LoadPresetXML(*this, path, nullptr, false, false, false);
+      else
+        SavePresetXML(*this, path, PresetNameFromPath(path));
+      break;
+    }
+    case kAct_presetsavedefault: SaveDefaultPresetXML(*this, mFormatDataFolder); break;
+    case kAct_presetrescan: RescanUserPresets(); break;
+    default: break;
+  }
 }

@@ -86,6 +86,8 @@ void Ombrelnogpu::DefineParameters()
   P(kProc_mix)->SetDisplayText(100.0, "wet");
 
   AddNeedlePoints();
+  // The records take their defaults from the parameters, which are final now.
+  MakeFactoryPresets();
   DefineGUIOnlyParameters();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace iplug
 {
 // The editor's graphics object, as the plug-in core sees it. The editor provides the concrete
@@ -24,5 +26,7 @@ public:
   virtual void SetControlValueFromDelegate(int paramIdx, double value, bool normalized) = 0;
   // False while a popup menu of the editor is opening, open or closing.
   virtual bool IsPopupMenuCollapsed() const = 0;
+  // The file name a control with this tag holds (the preset menu's chosen file), or empty.
+  virtual std::string GetControlFileName(int /*tag*/) const { return {}; }
 };
 } // namespace iplug

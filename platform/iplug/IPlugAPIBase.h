@@ -47,6 +47,9 @@ protected:
   void OnLatencyReported(int samples) override;
   void OnPresetRecalled() override;
 
+  // Hands a value to the editor at the next idle tick.
+  void QueueForUI(int paramIdx, double normalized);
+
   IHostCallbacks* mHostCallbacks = nullptr;
 
 private:
@@ -55,8 +58,6 @@ private:
     int idx;
     double normalized;
   };
-
-  void QueueForUI(int paramIdx, double normalized);
 
   EAPI mAPI;
   std::atomic<int> mHost{kHostUnidentifiedId};

@@ -48,27 +48,69 @@ IPluginBase::StateReadResult IPluginBase::ReadStateChunkChecked(const IByteChunk
   return {pos, pos >= 0};
 }
 
-const char* IPluginBase::GetPresetName(int idx) const
+namespace
 {
+void CopyName(char (&dst)[kMaxPresetNameBytes + 1], const char* name)
+{
+  std::snprintf(dst, sizeof(dst), "%s", name ? name : "");
+}
+} // namespace
+
+std::string IPluginBase::GetPresetName(int idx) const
+{
+  std::lock_guard<std::mutex> lock(mPresetMutex);
   return idx >= 0 && idx < NPresets() ? mPresets[idx].mName : "";
+}
+
+bool IPluginBase::GetPresetCopy(int idx, IPreset& out) const
+{
+  std::lock_guard<std::mutex> lock(mPresetMutex);
+  if (idx < 0 || idx >= NPresets()) return false;
+  out.mInitialized = mPresets[idx].mInitialized;
+  CopyName(out.mName, mPresets[idx].mName);
+  out.mChunk = mPresets[idx].mChunk;
+  return true;
+}
+
+bool IPluginBase::SetPreset(int idx, const IByteChunk& chunk, const char* name)
+{
+  std::lock_guard<std::mutex> lock(mPresetMutex);
+  if (idx < 0 || idx >= NPresets()) return false;
+  mPresets[idx].mChunk = chunk;
+  CopyName(mPresets[idx].mName, name);
+  mPresets[idx].mInitialized = true;
+  return true;
+}
+
+bool IPluginBase::SetPresetName(int idx, const char* name)
+{
+  std::lock_guard<std::mutex> lock(mPresetMutex);
+  if (idx < 0 || idx >= NPresets()) return false;
+  CopyName(mPresets[idx].mName, name);
+  return true;
 }
 
 void IPluginBase::ModifyCurrentPreset(const char* name)
 {
-  IPreset* preset = GetPreset(mCurrentPresetIdx);
-  if (!preset) return;
-  preset->mChunk.Clear();
-  WriteStateChunk(preset->mChunk);
-  if (name) std::snprintf(preset->mName, sizeof(preset->mName), "%s", name);
-  preset->mInitialized = true;
+  // The state is written outside the lock: WriteStateChunk may read the slot's name.
+  IByteChunk chunk;
+  WriteStateChunk(chunk);
+  std::lock_guard<std::mutex> lock(mPresetMutex);
+  const int idx = GetCurrentPresetIdx();
+  if (idx < 0 || idx >= NPresets()) return;
+  IPreset& preset = mPresets[idx];
+  preset.mChunk = std::move(chunk);
+  if (name) CopyName(preset.mName, name);
+  preset.mInitialized = true;
 }
 
-bool IPluginBase::RestorePreset(int idx)
+bool IPluginBase::RestorePreset(int idx, bool presetParamsOnly)
 {
-  IPreset* preset = GetPreset(idx);
-  if (!preset || !preset->mInitialized) return false;
-  if (!ReadStateChunkChecked(preset->mChunk, 0).applied) return false;
-  mCurrentPresetIdx = idx;
+  // Read from a copy: the reader renames the slot, and host threads may read it meanwhile.
+  IPreset preset;
+  if (!GetPresetCopy(idx, preset) || !preset.mInitialized) return false;
+  if (!ReadPresetChunk(preset.mChunk, 0, presetParamsOnly).applied) return false;
+  mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
   if (IsEditorReady()) PushAllParamsToUI();
   OnPresetRecalled();
   return true;

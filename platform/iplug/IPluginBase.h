@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,16 +43,23 @@ public:
   };
   virtual StateReadResult ReadStateChunkChecked(const IByteChunk& chunk, int startPos);
 
-  // Preset slots.
+  // Preset slots. Host threads read them while the editor recalls presets into them, so every
+  // access goes through these calls, which copy in and out under mPresetMutex.
   int NPresets() const { return static_cast<int>(mPresets.size()); }
-  IPreset* GetPreset(int idx) { return idx >= 0 && idx < NPresets() ? &mPresets[idx] : nullptr; }
-  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
-  const char* GetPresetName(int idx) const;
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx.load(std::memory_order_relaxed); }
+  std::string GetPresetName(int idx) const;
+  // Copies a slot out; false when there is no such slot.
+  bool GetPresetCopy(int idx, IPreset& out) const;
+  // Replaces a slot's chunk and name (cut to kMaxPresetNameBytes) and marks it initialised.
+  bool SetPreset(int idx, const IByteChunk& chunk, const char* name);
+  // Renames a slot, cut to kMaxPresetNameBytes.
+  bool SetPresetName(int idx, const char* name);
   // Writes the current state (and optionally a new name) into the current slot.
   void ModifyCurrentPreset(const char* name = nullptr);
   // Restores a slot like a host state: reads its chunk (which reports every parameter with the
-  // source "Preset"), makes it current and tells host and editor. False when nothing was applied.
-  virtual bool RestorePreset(int idx);
+  // source "Preset"), makes it current and tells host and editor. With presetParamsOnly the
+  // plug-in applies only the parameters its presets carry. False when nothing was applied.
+  virtual bool RestorePreset(int idx, bool presetParamsOnly = false);
 
   // Editor: the default pushes every parameter's normalized value into the open editor's controls.
   void OnEditorOpen() override { PushAllParamsToUI(); }
@@ -68,12 +77,18 @@ public:
 protected:
   // The notice after a preset recall; each format layer has its own.
   virtual void OnPresetRecalled() {}
+  // Reads a slot's chunk for RestorePreset; the default ignores presetParamsOnly.
+  virtual StateReadResult ReadPresetChunk(const IByteChunk& chunk, int startPos, bool /*presetParamsOnly*/)
+  {
+    return ReadStateChunkChecked(chunk, startPos);
+  }
 
   std::vector<std::unique_ptr<IParam>> mParams;
-  std::vector<IPreset> mPresets;
-  int mCurrentPresetIdx = 0;
 
 private:
+  mutable std::mutex mPresetMutex;
+  std::vector<IPreset> mPresets;
+  std::atomic<int> mCurrentPresetIdx{0};
   Config mConfig;
 };
 } // namespace iplug

@@ -56,12 +56,8 @@ int IXMLParameters::UnSerializeXMLString2Params(iplug::IPluginBase& plugin, cons
   // Only an accepted document changes anything.
   for (const auto& v : doc.mValues)
     if (!presetParamsOnly || IsPresetParam(table, v.mIdx)) plugin.GetParam(v.mIdx)->Set(v.mValue);
-  if (iplug::IPreset* slot = plugin.GetPreset(0))
-  {
-    const size_t len = os::Utf8PrefixLength(doc.mPresetName, iplug::kMaxPresetNameBytes);
-    std::memcpy(slot->mName, doc.mPresetName.data(), len);
-    slot->mName[len] = '\0';
-  }
+  plugin.SetPresetName(0, doc.mPresetName.substr(0, os::Utf8PrefixLength(doc.mPresetName, iplug::kMaxPresetNameBytes))
+                              .c_str());
   plugin.OnParamReset(iplug::kPresetRecall);
   return static_cast<int>(textEnd);
 }

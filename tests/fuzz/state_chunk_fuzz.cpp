@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/fuzz/ScratchDataHome.h"
 #include "tests/plugin/persistence/RecordingPlugin.h"
 
 namespace
@@ -21,6 +22,7 @@ void Check(bool ok, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  [[maybe_unused]] static const bool scratch = (UseScratchDataHome(), true);
   static RecordingPlugin plug;
   for (int i = 0; i < plug.NParams(); ++i) plug.GetParam(i)->SetToDefault();
   plug.mReports.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/iplug/testing/HostHarness.h"
@@ -40,6 +41,7 @@ public:
     controlValues.push_back({paramIdx, value, normalized});
   }
   bool IsPopupMenuCollapsed() const override { return popupCollapsed; }
+  std::string GetControlFileName(int tag) const override { return tag == 3 ? presetFileName : std::string(); }
 
   struct ResizeCall
   {
@@ -50,6 +52,7 @@ public:
   int mouseOver = -1;
   float drawScale = 1.0f;
   bool popupCollapsed = true;
+  std::string presetFileName;
   int tooltips = -1;
   std::vector<ResizeCall> resizes;
   std::vector<ControlValue> controlValues;

@@ -5,6 +5,9 @@
 
 #include "PluginFixture.h"
 #include "engine/Oversampler.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
 
 using iplug::EParamSource;
 
@@ -323,4 +326,27 @@ TEST_F(ParamChangeTest, ProcessorResetIgnoresImpossibleSettings)
   host->Reset(96000, 64);
   EXPECT_EQ(plugin.mLastSampleRate, 96000);
   EXPECT_EQ(plugin.mLastBlockSize, 64);
+}
+
+TEST_F(ParamChangeTest, PresetFileActionsFromTheEditor)
+{
+  testsupport::TempFolder folder;
+  const std::string path = folder.Path() + "/My Sound.kpf";
+
+  // Editor closed, or no file chosen: nothing happens.
+  plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
+  FakeGraphics& ui = OpenFakeEditor(plugin);
+  plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  ui.presetFileName = path;
+  Report(kSat_mode, 2, iplug::kUI);
+  plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  Report(kSat_mode, 0, iplug::kUI);
+  plugin.OnParamChange(kAct_presetload, iplug::kUI, -1);
+  EXPECT_EQ(plugin.GetParam(kSat_mode)->Int(), 2);
+  EXPECT_EQ(plugin.mSatMode, 2);
+  EXPECT_EQ(plugin.GetPresetName(0), "My Sound");
 }

@@ -35,7 +35,7 @@ public:
     return true;
   }
 
-  void SetSlotName(const std::string& name) { std::snprintf(GetPreset(0)->mName, sizeof(GetPreset(0)->mName), "%s", name.c_str()); }
+  void SetSlotName(const std::string& name) { SetPresetName(0, name.c_str()); }
   std::string SlotName() const { return GetPresetName(0); }
 
   std::vector<Report> mReports;

@@ -213,8 +213,7 @@ TEST(StateChunkRoundTrip, PresetRecallAppliesOnlyTheTableAndReportsAll)
 
   RecordingPlugin target;
   const auto before = target.Values();
-  target.mPresetLibrary.mPresetParamsOnly = true;
-  EXPECT_EQ(target.ReadStateChunk(c, 0), c.Size());
+  EXPECT_EQ(target.ReadPresetChunk(c, 0, true).pos, c.Size());
   const auto got = target.Values();
   for (int i = 0; i < target.NParams(); ++i)
   {
@@ -363,11 +362,10 @@ TEST(StateChunkRead, HostAndPresetRestoreLearnWhetherAnythingWasApplied)
   EXPECT_FALSE(rejected.applied);
 
   // The preset slot holding a rejected block is not restored.
-  plug.GetPreset(0)->mChunk = bad;
-  plug.GetPreset(0)->mInitialized = true;
+  plug.SetPreset(0, bad, "bad");
   EXPECT_FALSE(plug.RestorePreset(0));
   EXPECT_TRUE(plug.mReports.empty());
-  plug.GetPreset(0)->mChunk = good;
+  plug.SetPreset(0, good, "good");
   EXPECT_TRUE(plug.RestorePreset(0));
   EXPECT_TRUE(plug.ReportedAllAsPreset());
 }
