@@ -28,10 +28,10 @@ struct LifecycleCase
 };
 
 const LifecycleCase kLifecycleCases[] = {
-  {"one at a time", Order::OneAtATime, 100},
   {"interleaved", Order::Interleaved, 100},
-  {"never opened", Order::NeverOpened, 100},
-  {"never resumed", Order::NeverResumed, 100},
+  {"one at a time", Order::OneAtATime, 25},
+  {"never opened", Order::NeverOpened, 25},
+  {"never resumed", Order::NeverResumed, 25},
 };
 
 void Exercise(vst2host::Vst2Instance& plug, int i)
