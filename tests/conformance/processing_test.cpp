@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/formats/vst2/VstAbi.h"
@@ -59,18 +60,23 @@ std::vector<ProcessingCase> Cases()
 // one block size or in sizes varying at random.
 TEST(Conformance, EveryRateBlockSizeAndFactor)
 {
-  for (const ProcessingCase& c : Cases())
+  const std::vector<ProcessingCase> cases = Cases();
+  std::unique_ptr<vst2host::Vst2Instance> fixed, varied;
+  for (const ProcessingCase& c : cases)
   {
     SCOPED_TRACE(Name(c));
-    auto fixed = Start(c.rate, c.announced);
-    auto varied = Start(c.rate, c.announced);
-    ASSERT_NE(fixed, nullptr);
-    ASSERT_NE(varied, nullptr);
-    for (auto* plug : {fixed.get(), varied.get()})
+    // One pair of instances per rate and block size; the factor switch clears the resamplers,
+    // and both instances go through the same history.
+    if (c.factor == 0)
     {
-      Colour(*plug);
-      Set(*plug, kOversampling, OversamplingText(c.factor));
+      fixed = Start(c.rate, c.announced);
+      varied = Start(c.rate, c.announced);
+      ASSERT_NE(fixed, nullptr);
+      ASSERT_NE(varied, nullptr);
+      Colour(*fixed);
+      Colour(*varied);
     }
+    for (auto* plug : {fixed.get(), varied.get()}) Set(*plug, kOversampling, OversamplingText(c.factor));
     // A quarter of a second of tones, then silence to let every tail decay.
     Planar input = Tones(static_cast<int>(c.rate * 0.25), c.rate);
     for (auto& ch : input) ch.resize(ch.size() + static_cast<size_t>(c.rate * 0.05), 0.0f);
