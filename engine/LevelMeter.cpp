@@ -143,11 +143,12 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
 void LevelMeter::Process(double left, double right, int channels) noexcept
 {
   // A NaN or infinity from upstream would stick in the running sums and the
-  // filters until the next reset; the meter hears it as silence instead.
-  if (!std::isfinite(left))
-    left = 0.0;
-  if (!std::isfinite(right))
-    right = 0.0;
+  // filters until the next reset; the meter hears it as silence instead. A finite
+  // sample so large that its square overflows would do the same: it is metered at
+  // a level whose squares and window sums stay finite.
+  constexpr double kLoudest = 1e100;
+  left = std::isfinite(left) ? std::clamp(left, -kLoudest, kLoudest) : 0.0;
+  right = std::isfinite(right) ? std::clamp(right, -kLoudest, kLoudest) : 0.0;
 
   if (mPreDelayL.GetDelay() != 0)
     left = mPreDelayL.Process(left);

@@ -31,14 +31,25 @@ void Ombrelnogpu::FeedInputMeters(double l, double r, bool stereo) { FeedMeterPa
 
 void Ombrelnogpu::FeedOutputMeters(double l, double r, bool stereo) { FeedMeterPair(mMeters[2], mMeters[3], l, r, stereo); }
 
-void Ombrelnogpu::ChangeMeterType(int meterType, double processingRate)
+double Ombrelnogpu::ProcessingRate() const { return OversamplingIndexToFactor(mOSMode) * mLastSampleRate.load(); }
+
+void Ombrelnogpu::ChangeMeterType(int meterType)
 {
   // The new buffers (megabytes for "EBU SL" at high rates) are built before the lock and the old
-  // ones freed after it, so a block never waits on an allocation.
-  std::array<LevelMeterSetup, 4> setups;
-  for (auto& setup : setups) setup = LevelMeterSetup::ForMeterType(meterType, processingRate);
-  os::LockGuard lock(mProcessLock);
-  for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(setups[i]);
+  // ones freed after it, so a block never waits on an allocation. A reset or oversampling switch
+  // on another thread may change the rate meanwhile: then build again for the new rate. A later
+  // change of the type makes this one moot.
+  for (;;)
+  {
+    const double rate = ProcessingRate();
+    std::array<LevelMeterSetup, 4> setups;
+    for (auto& setup : setups) setup = LevelMeterSetup::ForMeterType(meterType, rate);
+    os::LockGuard lock(mProcessLock);
+    if (mMeterMode != meterType) return;
+    if (rate != ProcessingRate()) continue;
+    for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(setups[i]);
+    return;
+  }
 }
 
 void Ombrelnogpu::ResetMeters()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,8 +101,9 @@ public:
   void RescanUserPresets();
 
   // --- state of the instance (declaration order is destruction order reversed) ---
-  double mLastSampleRate = 0.0;
-  int mLastBlockSize = 0;
+  // Written under mProcessLock; a meter-type change reads them without it.
+  std::atomic<double> mLastSampleRate{0.0};
+  std::atomic<int> mLastBlockSize{0};
   std::atomic<int> mProcessingLatency{0};
   RequestFlag mAboutRequested;
   RequestFlag mUpdateCheckRequested;
@@ -225,7 +227,9 @@ private:
   void FeedInputMeters(double l, double r, bool stereo);
   void FeedOutputMeters(double l, double r, bool stereo);
   void FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo);
-  void ChangeMeterType(int meterType, double processingRate);
+  void ChangeMeterType(int meterType);
+  // The rate the engine runs at: the host's rate times the oversampling factor.
+  double ProcessingRate() const;
   void ResetMeters();
 
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.

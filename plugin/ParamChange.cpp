@@ -86,7 +86,7 @@ void Ombrelnogpu::HandleParameter(int idx, iplug::EParamSource source)
       if (intValue != mMeterMode)
       {
         mMeterMode = intValue;
-        ChangeMeterType(mMeterMode, OversamplingIndexToFactor(mOSMode) * mLastSampleRate);
+        ChangeMeterType(mMeterMode);
         RequestEditorWork(mSyncPending);
       }
       break;

@@ -23,3 +23,6 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 
 scripts/fuzz.sh
+
+# The 32-bit build of the engine, the plug-in core and the VST 2 layer.
+scripts/test-m32.sh

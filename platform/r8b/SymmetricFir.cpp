@@ -25,8 +25,8 @@ inline void symmetricFirScalar(const double* x, const double* c, int pairs, doub
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// SSE2: blocks of 16 outputs, eight accumulators in registers to hide the adder's latency.
+#if defined(__SSE2__)
+// SSE2 (always there on x86-64; on i386 only when the build enables it): blocks of 16 outputs, eight accumulators in registers to hide the adder's latency.
 void symmetricFirBaseline(const double* x, const double* c, int pairs, double* out, int n)
 {
   constexpr int acc = 8;

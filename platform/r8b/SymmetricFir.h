@@ -11,7 +11,7 @@ using SymmetricFirFn = void (*)(const double* x, const double* c, int pairs, dou
 
 enum class SimdPath
 {
-  Baseline, // the build's baseline vectors (SSE2 on x86-64)
+  Baseline, // the build's baseline vectors (SSE2 where the build has it, else scalar)
   Avx2,     // 256-bit vectors, chosen at run time where the processor has them
 };
 

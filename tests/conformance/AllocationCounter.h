@@ -1,0 +1,27 @@
+#pragma once
+
+// Counts the heap allocations made on the calling thread while a window is open. The test program
+// replaces the global operator new (and, outside the sanitizer builds, malloc and its companions);
+// the plug-in library is loaded into the same process and binds to those replacements, so an
+// allocation inside the library's processing call is counted too.
+namespace conformance
+{
+class AllocationWindow
+{
+public:
+  AllocationWindow();
+  ~AllocationWindow();
+  AllocationWindow(const AllocationWindow&) = delete;
+  AllocationWindow& operator=(const AllocationWindow&) = delete;
+
+  // Allocations on this thread since the window opened.
+  long Count() const;
+
+private:
+  long mStart;
+};
+
+// True when malloc itself is replaced (not under AddressSanitizer or ThreadSanitizer, which
+// bring their own).
+bool CountsMalloc();
+} // namespace conformance
