@@ -60,7 +60,7 @@ TEST_F(Vst2Test, AccumulatingProcessAddsToTheOutput)
 
 TEST_F(Vst2Test, BadBlockSizesAndRatesAreRefused)
 {
-  for (intptr_t frames : {intptr_t{0}, intptr_t{-4}, intptr_t{1} << 40})
+  for (intptr_t frames : {intptr_t{0}, intptr_t{-4}, intptr_t{1} << (sizeof(intptr_t) * 8 - 2)})
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetBlockSize, 0, frames), 0) << frames;
   for (float rate : {0.0f, -48000.0f, std::nanf(""), INFINITY})
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, rate), 0) << rate;

@@ -139,7 +139,7 @@ TEST_F(Vst2ChunkTest, BadSizesAndPointersAreRejected)
     const int32_t index = program ? vst2::kChunkProgram : vst2::kChunkBank;
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetChunk, index, -static_cast<intptr_t>(chunk.size()), chunk.data()), 0);
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetChunk, index, 0, chunk.data()), 0);
-    EXPECT_EQ(plug->Dispatch(vst2::kEffSetChunk, index, intptr_t{1} << 40, chunk.data()), 0);
+    EXPECT_EQ(plug->Dispatch(vst2::kEffSetChunk, index, intptr_t{1} << (sizeof(intptr_t) * 8 - 2), chunk.data()), 0);
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetChunk, index, static_cast<intptr_t>(chunk.size()), nullptr), 0);
     EXPECT_EQ(plug->Dispatch(vst2::kEffGetChunk, index, 0, nullptr), 0);
   }
