@@ -16,8 +16,14 @@ for seeds in tests/fuzz/corpus/*/; do
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   echo "fuzzing ${name} for ${seconds} s"
-  "build-fuzz/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/${name}-" "$work" "$seeds"
+  log="build-fuzz/${name}.log"
+  # libFuzzer reports every new input; keep that in a log and show it only when a run fails.
+  if ! "build-fuzz/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/${name}-" "$work" "$seeds" >"$log" 2>&1; then
+    tail -n 80 "$log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units)' "$log" || tail -n 3 "$log"
   rm -rf "$work"
   trap - EXIT
 done
