@@ -7,10 +7,11 @@
 #include <random>
 
 #include "platform/formats/vst2/VstAbi.h"
-#include "tests/conformance/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace conformance
 {
+using testsupport::AllocationWindow;
 vst2host::Vst2Library& Library()
 {
   static vst2host::Vst2Library library = [] {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/formats/vst2/VstAbi.h"
-#include "tests/conformance/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/conformance/ConformanceFixture.h"
 
 namespace conformance
 {
+using testsupport::AllocationWindow;
 namespace
 {
 // The counter sees allocations made inside the loaded library, not only the test's own: saving

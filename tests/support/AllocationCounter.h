@@ -4,7 +4,7 @@
 // replaces the global operator new (and, outside the sanitizer builds, malloc and its companions);
 // the plug-in library is loaded into the same process and binds to those replacements, so an
 // allocation inside the library's processing call is counted too.
-namespace conformance
+namespace testsupport
 {
 class AllocationWindow
 {
@@ -24,4 +24,4 @@ private:
 // True when malloc itself is replaced (not under AddressSanitizer or ThreadSanitizer, which
 // bring their own).
 bool CountsMalloc();
-} // namespace conformance
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "tests/conformance/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -28,13 +28,13 @@ inline void Note()
 }
 } // namespace
 
-namespace conformance
+namespace testsupport
 {
 AllocationWindow::AllocationWindow() : mStart(tAllocations) { ++tOpenWindows; }
 AllocationWindow::~AllocationWindow() { --tOpenWindows; }
 long AllocationWindow::Count() const { return tAllocations - mStart; }
 bool CountsMalloc() { return OMB_REPLACE_MALLOC != 0; }
-} // namespace conformance
+} // namespace testsupport
 
 #if OMB_REPLACE_MALLOC
 // glibc's own allocator under its internal names.
