@@ -9,33 +9,22 @@ packages=(
   g++-multilib
   sox python3 ardour
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
 # The 32-bit build check links the i386 builds of the libraries (Debian multiarch, beside the
 # native ones; GoogleTest is built from /usr/src/googletest inside that build) and runs its tests
 # under qemu-i386 where the kernel cannot run i386 programs itself.
 i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386)
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO dpkg --add-architecture i386
 fi
 missing=()
-for p in "${i386_packages[@]}"; do
+for p in "${packages[@]}" "${i386_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
