@@ -26,6 +26,15 @@ bool RunRender(AudioSource& source, Renderer& plug, SoundFileWriter& writer, int
   bool ended = false;
   result = LoopResult{};
 
+  // With oversampling the plug-in outputs whole silent blocks while its resamplers fill, the
+  // first block at least: silence fed first fills them, so the input's first samples come out.
+  if (latency > 0)
+  {
+    std::fill(in.begin(), in.end(), 0.0);
+    for (int64_t left = block * (latency / block + 2); left > 0; left -= block)
+      plug.Process(in.data(), out.data(), static_cast<int>(std::min(left, block)));
+  }
+
   while (!ended || tail > 0)
   {
     if (stop.load())

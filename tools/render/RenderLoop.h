@@ -23,6 +23,7 @@ struct LoopResult
 // memory. Aligned, the first `latency` output frames are dropped and `latency` frames of silence
 // follow the input, so output frame i is input frame i processed and the lengths are equal;
 // unaligned, the output is what a host hears: late by the latency, cut at the input's length.
+// Either way the plug-in is primed with silence first, as a host's transport runs before it plays.
 // Stops early, with `interrupted`, once `stop` is raised. False with a message on a read or
 // write error.
 bool RunRender(AudioSource& source, Renderer& plug, SoundFileWriter& writer, int latency, bool align,

@@ -58,6 +58,11 @@ Renderer::Renderer(double rate, int block, int channels, const std::string& libr
     return;
   }
   mPlug->Open();
+  // The rate now, so the settings build the engine for it; the block size only once they are
+  // made (Start): a reset reports the latency at once only when the rate or block size changed,
+  // otherwise it would wait for the plug-in's next idle tick.
+  mPlug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+  mPlug->Dispatch(vst2::kEffSetBlockSize, 0, block > 1 ? block - 1 : 2);
   vst2::SpeakerArrangementHead in{0, channels}, out{0, channels};
   mPlug->Dispatch(vst2::kEffSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&out), &in);
 
@@ -98,10 +103,6 @@ void Renderer::Start()
 {
   if (mStarted || !mPlug) return;
   mStarted = true;
-  mPlug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(mPlug->Info().sampleRate));
-  // A reset reports the latency at once only when the rate or block size changed; otherwise it
-  // would wait for the plug-in's next idle tick. Another block size first makes sure it changes.
-  mPlug->Dispatch(vst2::kEffSetBlockSize, 0, mBlock > 1 ? mBlock - 1 : 2);
   mPlug->Dispatch(vst2::kEffSetBlockSize, 0, mBlock);
   mPlug->Dispatch(vst2::kEffMainsChanged, 0, vst2::kResume);
 }

@@ -41,7 +41,7 @@ public:
   int BlockSize() const { return mBlock; }
 
 private:
-  // Rate, block size and resume, once, after the settings.
+  // The final block size and resume, once, after the settings: the reset reports the latency.
   void Start();
 
   std::unique_ptr<vst2host::Vst2Instance> mPlug;
