@@ -17,6 +17,7 @@ struct ToolResult
 struct ToolOptions
 {
   std::string stdinPath; // a file for standard input ("" for none)
+  bool stdinPipe = false; // its bytes through a pipe, as a stream of unknown length
   bool terminal = false; // run under a pseudo-terminal
 };
 

@@ -98,13 +98,39 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
   const std::string outPath = TempName(".out"), errPath = TempName(".err");
   const std::string inPath = options.stdinPath.empty() ? "/dev/null" : options.stdinPath;
   const auto argv = Argv(args);
+  int pipeFds[2] = {-1, -1};
+  if (options.stdinPipe && ::pipe(pipeFds) != 0) return {};
   const int pid = ::fork();
   if (pid == 0)
   {
-    RedirectTo(inPath, STDIN_FILENO, O_RDONLY);
+    if (options.stdinPipe)
+    {
+      ::dup2(pipeFds[0], STDIN_FILENO);
+      ::close(pipeFds[0]);
+      ::close(pipeFds[1]);
+    }
+    else
+    {
+      RedirectTo(inPath, STDIN_FILENO, O_RDONLY);
+    }
     RedirectTo(outPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(errPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     Exec(argv);
+  }
+  if (options.stdinPipe)
+  {
+    ::close(pipeFds[0]);
+    const std::string bytes = Slurp(inPath);
+    // The child may stop reading early; a broken pipe is not the test's concern.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (size_t done = 0; done < bytes.size();)
+    {
+      const ssize_t n = ::write(pipeFds[1], bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(pipeFds[1]);
   }
   ToolResult r = pid > 0 ? Reap(pid) : ToolResult{};
   r.out = Slurp(outPath);
