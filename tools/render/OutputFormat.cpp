@@ -39,13 +39,6 @@ constexpr ByExtension kExtensions[] = {
   {".aiff", SF_FORMAT_AIFF}, {".w64", SF_FORMAT_W64},
 };
 
-template <size_t N>
-const Named* Find(const Named (&table)[N], const std::string& name)
-{
-  for (const Named& n : table)
-    if (EqualsIgnoringCase(name, n.name)) return &n;
-  return nullptr;
-}
 
 template <size_t N>
 const Named* FindValue(const Named (&table)[N], int value)
@@ -61,6 +54,20 @@ std::string Names(const Named (&table)[N])
   std::string list;
   for (const Named& n : table) list += (list.empty() ? "" : ", ") + std::string(n.name);
   return list;
+}
+
+// The value of a name given for an option, in any case; false with a message naming the choices.
+template <size_t N>
+bool Lookup(const Named (&table)[N], const char* option, const std::string& name, int& value, std::string& error)
+{
+  for (const Named& n : table)
+    if (EqualsIgnoringCase(name, n.name))
+    {
+      value = n.value;
+      return true;
+    }
+  error = std::string(option) + " \"" + name + "\" is not one of " + Names(table);
+  return false;
 }
 
 int DefaultSubtype(int container)
@@ -79,13 +86,7 @@ bool ChooseOutputFormat(const std::string& path, const std::string& formatName, 
   int container = 0;
   if (!formatName.empty())
   {
-    const Named* n = Find(kContainers, formatName);
-    if (!n)
-    {
-      error = "--format \"" + formatName + "\" is not one of " + Names(kContainers);
-      return false;
-    }
-    container = n->value;
+    if (!Lookup(kContainers, "--format", formatName, container, error)) return false;
   }
   else
   {
@@ -101,16 +102,7 @@ bool ChooseOutputFormat(const std::string& path, const std::string& formatName, 
   }
 
   int subtype = DefaultSubtype(container);
-  if (!subtypeName.empty())
-  {
-    const Named* n = Find(kSubtypes, subtypeName);
-    if (!n)
-    {
-      error = "--subtype \"" + subtypeName + "\" is not one of " + Names(kSubtypes);
-      return false;
-    }
-    subtype = n->value;
-  }
+  if (!subtypeName.empty() && !Lookup(kSubtypes, "--subtype", subtypeName, subtype, error)) return false;
 
   OutputFormat chosen;
   chosen.format = container | subtype;

@@ -85,11 +85,12 @@ int main(int argc, char** argv)
     if (!renderer.Set(name, value, error)) return Fail(error);
   const int latency = renderer.Latency();
 
+  // From here on an interrupt stops the render between blocks, and the temporary file goes.
+  render::CatchInterrupts();
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
   if (!writer.Open(opts.output, format, rate, channels, error)) return Fail(error);
 
-  render::CatchInterrupts();
   render::Progress progress(stderr, !opts.quiet && os::StandardErrorIsTerminal(), source->Frames(), source->Rate());
   render::LoopResult result;
   if (!render::RunRender(*source, renderer, writer, latency, opts.align, progress, render::InterruptFlag(), result,
