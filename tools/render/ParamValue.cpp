@@ -57,4 +57,18 @@ bool ParseParamValue(const IParam& p, const std::string& text, double& plain, st
   return true;
 }
 
+
+bool CheckSetting(const PluginParameters& params, const std::string& name, const std::string& text, int& index,
+                  double& plain, std::string& error)
+{
+  const int found = params.Find(name);
+  if (found < 0)
+  {
+    error = "no parameter is named \"" + name + "\" (see --list-params)";
+    return false;
+  }
+  if (!ParseParamValue(params.At(found), text, plain, error)) return false;
+  index = found;
+  return true;
+}
 } // namespace render

@@ -34,6 +34,11 @@ private:
 // a choice. False with a message naming the valid range or choices.
 bool ParseParamValue(const iplug::IParam& param, const std::string& text, double& plain, std::string& error);
 
+// A setting "Name=value" checked against the table: the parameter's index and the plain value.
+// False with a message for an unknown name or a value the parameter does not take.
+bool CheckSetting(const PluginParameters& params, const std::string& name, const std::string& text, int& index,
+                  double& plain, std::string& error);
+
 // The --list-params text: per parameter its index, name, unit, range, step, default and, for
 // enumerations, every choice text.
 std::string ListParameters(const PluginParameters& params);

@@ -80,15 +80,9 @@ bool Renderer::Set(const std::string& name, const std::string& valueText, std::s
     error = mError;
     return false;
   }
-  const PluginParameters& params = PluginParameters::Get();
-  const int idx = params.Find(name);
-  if (idx < 0)
-  {
-    error = "no parameter is named \"" + name + "\" (see --list-params)";
-    return false;
-  }
+  int idx = -1;
   double plain = 0.0;
-  if (!ParseParamValue(params.At(idx), valueText, plain, error)) return false;
+  if (!CheckSetting(PluginParameters::Get(), name, valueText, idx, plain, error)) return false;
   // The checked value as a number the plug-in reads back exactly.
   std::string text = NumberText(plain);
   if (!mPlug->Dispatch(vst2::kEffString2Parameter, idx, 0, text.data()))

@@ -25,6 +25,13 @@ int Fail(const std::string& message)
   return 1;
 }
 
+// A command line that cannot work: nothing was read or written.
+int UsageError(const std::string& message)
+{
+  std::fprintf(stderr, "render: %s\n", message.c_str());
+  return 2;
+}
+
 // True when both paths name one existing file (same device and inode), also through links.
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -38,11 +45,7 @@ int main(int argc, char** argv)
   const std::vector<std::string> args(argv + 1, argv + argc);
   render::RenderArgs opts;
   std::string error;
-  if (!render::ParseArgs(args, opts, error))
-  {
-    std::fprintf(stderr, "render: %s\n(render --help shows the usage)\n", error.c_str());
-    return 2;
-  }
+  if (!render::ParseArgs(args, opts, error)) return UsageError(error + "\n(render --help shows the usage)");
   if (opts.action == render::Action::kHelp)
   {
     std::fputs(render::Usage(), stdout);
@@ -58,10 +61,13 @@ int main(int argc, char** argv)
 
   // Everything that can be checked is checked before any audio is read or written.
   render::OutputFormat format;
-  if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error))
+  if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error)) return UsageError(error);
+  for (const auto& [name, value] : opts.settings)
   {
-    std::fprintf(stderr, "render: %s\n", error.c_str());
-    return 2;
+    int index = 0;
+    double plain = 0.0;
+    if (!render::CheckSetting(render::PluginParameters::Get(), name, value, index, plain, error))
+      return UsageError(error);
   }
   if (!opts.input.empty() && opts.input != "-" && SameFile(opts.input, opts.output))
     return Fail(opts.output + " is the input file; choose another output");

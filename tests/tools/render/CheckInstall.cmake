@@ -10,7 +10,7 @@ foreach(f lib/vst/Ombrelnogpu-vst2.so bin/render)
     message(FATAL_ERROR "${f} is not installed under ${PREFIX}")
   endif()
 endforeach()
-execute_process(COMMAND ${PREFIX}/bin/render --signal sine ${PREFIX}/out.wav RESULT_VARIABLE rc OUTPUT_VARIABLE out
+execute_process(COMMAND ${EMULATOR} ${PREFIX}/bin/render --signal sine ${PREFIX}/out.wav RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${PREFIX}/out.wav)
   message(FATAL_ERROR "the installed render tool failed (${rc}): ${out}${err}")

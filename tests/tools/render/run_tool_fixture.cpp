@@ -13,16 +13,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace rendertest
 {
 namespace
 {
 // The argument vector, made before fork: the child may only make async-signal-safe calls.
+// An emulator the build runs its programs under comes first.
 std::vector<char*> Argv(const std::vector<std::string>& args)
 {
-  static std::string tool = OMB_RENDER_TOOL;
-  std::vector<char*> argv{tool.data()};
+  static std::vector<std::string> command = [] {
+    std::vector<std::string> words;
+    std::istringstream emulator(OMB_TOOL_EMULATOR);
+    for (std::string w; emulator >> w;) words.push_back(w);
+    words.push_back(OMB_RENDER_TOOL);
+    return words;
+  }();
+  std::vector<char*> argv;
+  for (auto& w : command) argv.push_back(w.data());
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   return argv;
@@ -30,7 +39,7 @@ std::vector<char*> Argv(const std::vector<std::string>& args)
 
 [[noreturn]] void Exec(const std::vector<char*>& argv)
 {
-  ::execv(argv[0], argv.data());
+  ::execvp(argv[0], argv.data());
   std::_Exit(127);
 }
 

@@ -55,9 +55,9 @@ TEST(Safety, AFailedRenderLeavesTheOutputAsItWas)
   const std::string in = WriteTone(dir, "in.wav", 4800);
   const std::string out = dir / "out.wav";
   testsupport::WriteFile(out, "precious");
-  // A bad setting is found after the input was opened.
+  // A bad setting: refused before anything is read.
   auto run = RunTool({in, out, "--set", "Mix=150"});
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(testsupport::ReadFile(out), "precious");
   // A folder that does not exist.
   run = RunTool({in, dir / "missing/out.wav"});
