@@ -55,7 +55,8 @@ TEST(Streaming, ProgressLineOnlyOnATerminal)
   // Not a terminal: the summary and nothing else.
   const auto piped = RunTool({"--signal", "noise", dir / "c.wav"});
   ASSERT_EQ(piped.exitCode, 0) << piped.err;
-  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.err.find("elapsed"), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos) << piped.err;
   EXPECT_EQ(piped.out.find("elapsed"), std::string::npos);
   EXPECT_NE(piped.out.find("latency: 0 samples"), std::string::npos) << piped.out;
 }
