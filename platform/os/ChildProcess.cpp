@@ -49,8 +49,9 @@ struct SpawnSetup
     if (!actionsReady || !attrReady) return false;
     // Standard output first: the pipe's end may itself sit on descriptor 0 or 2 when the host
     // closed those.
-    const int out = stdoutFd >= 0 ? ::posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO)
-                                  : ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int out = stdoutFd >= 0
+                        ? ::posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO)
+                        : ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (out != 0) return false;
     if (::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0) return false;
     if (::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0) return false;
@@ -137,7 +138,8 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   int error = EINVAL;
   {
     SpawnSetup setup;
-    if (setup.Init(fds[1])) error = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    if (setup.Init(fds[1]))
+      error = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   }
   if (fds[1] >= 0) ::close(fds[1]);
   if (error != 0)
@@ -152,8 +154,9 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 
 void ChildProcess::Drain()
 {
-  char buf[4096];
-  while (mOutputFd >= 0)
+  char buf[16384];
+  // Bounded per call: a child that writes without pause must not hold the UI thread here.
+  for (int reads = 0; reads < 16 && mOutputFd >= 0; ++reads)
   {
     const ssize_t n = ::read(mOutputFd, buf, sizeof(buf));
     if (n > 0)

@@ -14,7 +14,8 @@ constexpr size_t kMaxChildOutput = 64 * 1024;
 
 // The absolute path of the executable regular file called name in the first entry of searchPath
 // (a PATH value) that holds one. Relative and empty entries are skipped: the host's working
-// folder must not decide what runs. "" when none, or when name is empty or holds a '/'.
+// folder must not decide what runs. "" when none, or when name is empty or holds a '/'. Any
+// thread.
 std::string FindExecutable(std::string_view name, std::string_view searchPath);
 
 // The process's PATH, "/usr/bin:/bin" when it is not set. Any thread.

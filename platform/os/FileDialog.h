@@ -36,6 +36,6 @@ public:
 std::unique_ptr<IFileDialogProvider> MakeSystemFileDialogProvider();
 
 // path with "." + extension added when its file name does not already end so (case matters, as
-// on the file system). A path ending in '/' names no file and comes back unchanged.
+// on the file system). A path ending in '/' names no file and comes back unchanged. Any thread.
 std::string WithExtension(const std::string& path, const std::string& extension);
 } // namespace os

@@ -131,6 +131,20 @@ TEST(ChildProcess, KeepsAtMostTheOutputLimit)
   EXPECT_EQ(end, ChildEnd::kExitedZero);
 }
 
+// A child that writes without end must not hold the reader in Poll.
+TEST(ChildProcess, PollReturnsWhileAChildWritesWithoutEnd)
+{
+  ChildProcess child;
+  ASSERT_TRUE(child.Start("/bin/sh", {"sh", "-c", "exec yes"}, ChildOutput::kCapture));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (child.Output().size() < os::kMaxChildOutput && std::chrono::steady_clock::now() < deadline)
+    ASSERT_FALSE(child.Poll());
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(child.Poll());
+  EXPECT_EQ(child.Output().size(), os::kMaxChildOutput);
+  child.Terminate();
+  EXPECT_TRUE(childcheck::NoChildLeft());
+}
+
 TEST(ChildProcess, DiscardedOutputAndRefusedStarts)
 {
   ChildProcess child;
