@@ -131,7 +131,8 @@ TEST(ChildProcess, KeepsAtMostTheOutputLimit)
   EXPECT_EQ(end, ChildEnd::kExitedZero);
 }
 
-// A child that writes without end must not hold the reader in Poll.
+// A child that writes without end: the output stays at the limit, Poll keeps returning and
+// Terminate ends it.
 TEST(ChildProcess, PollReturnsWhileAChildWritesWithoutEnd)
 {
   ChildProcess child;
