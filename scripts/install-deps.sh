@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libtinyxml-dev libsndfile1-dev
+  libcairo2-dev libfreetype-dev fonts-roboto-unhinted fonts-dejavu-core
 )
 # The test command: GoogleTest and Google Benchmark, clang with libFuzzer, sox, Ardour as a
 # second host. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
@@ -19,7 +20,7 @@ test_packages=(
   sox python3 ardour
   qemu-user
 )
-i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386)
+i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
 
 with_tests=0
 for arg in "$@"; do
