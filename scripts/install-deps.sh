@@ -1,28 +1,47 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the main job need. Idempotent.
+# Installs the Debian packages that building the two libraries and the render tool needs
+# (the main job); with --test also what the whole test command needs. Idempotent.
 set -euo pipefail
+
+# Building the deliverables and the render tool.
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev libsndfile1-dev
   libcairo2-dev libfreetype-dev fonts-roboto-unhinted fonts-dejavu-core
+)
+# The test command: GoogleTest and Google Benchmark, clang with libFuzzer, sox, Ardour as a
+# second host. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
+# beside the native ones; GoogleTest is built from /usr/src/googletest inside that build) and
+# runs its tests under qemu-i386 where the kernel cannot run i386 programs itself.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-multilib
   sox python3 ardour
+  qemu-user
 )
-# The 32-bit build check links the i386 builds of the libraries (Debian multiarch, beside the
-# native ones; GoogleTest is built from /usr/src/googletest inside that build) and runs its tests
-# under qemu-i386 where the kernel cannot run i386 programs itself.
-i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
+i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
+
+with_tests=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) with_tests=1 ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  esac
+done
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+wanted=("${packages[@]}")
+if [ "$with_tests" -eq 1 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  wanted+=("${test_packages[@]}" "${i386_packages[@]}")
 fi
 missing=()
-for p in "${packages[@]}" "${i386_packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

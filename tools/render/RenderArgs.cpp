@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/render/TextMatch.h"
+
 namespace render
 {
 namespace
@@ -20,16 +22,100 @@ bool ParseDouble(const std::string& text, double& value)
   const auto res = std::from_chars(text.data(), end, value);
   return res.ec == std::errc() && res.ptr == end && std::isfinite(value);
 }
+
+bool TakesValue(const std::string& a)
+{
+  return a == "--set" || a == "--rate" || a == "--block" || a == "--signal" || a == "--format" || a == "--subtype";
+}
+
+// One option with its value; false with a message for a bad value or an unknown option.
+bool ParseOption(const std::string& a, const std::string& value, RenderArgs& parsed, std::string& error)
+{
+  if (a == "--set")
+  {
+    const size_t eq = value.find('=');
+    if (eq == std::string::npos || eq == 0)
+    {
+      error = "--set expects \"Name=value\", got \"" + value + "\"";
+      return false;
+    }
+    parsed.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+  }
+  else if (a == "--rate")
+  {
+    if (!ParseDouble(value, parsed.rate) || parsed.rate < 1.0 || parsed.rate > 1e6)
+    {
+      error = "--rate expects a sample rate from 1 to 1000000 Hz, got \"" + value + "\"";
+      return false;
+    }
+  }
+  else if (a == "--block")
+  {
+    if (!ParseInt(value, parsed.block) || parsed.block < 1 || parsed.block > kMaxBlock)
+    {
+      error = "--block expects 1 to " + std::to_string(kMaxBlock) + " frames, got \"" + value + "\"";
+      return false;
+    }
+  }
+  else if (a == "--signal")
+  {
+    parsed.signal = LowerCase(value);
+    if (parsed.signal != "sweep" && parsed.signal != "sine" && parsed.signal != "noise")
+    {
+      error = "--signal expects sweep, sine or noise, got \"" + value + "\"";
+      return false;
+    }
+  }
+  else if (a == "--format")
+  {
+    parsed.format = value;
+  }
+  else
+  {
+    parsed.subtype = value;
+  }
+  return true;
+}
 } // namespace
 
 const char* Usage()
 {
-  return "usage: render IN OUT [--set \"Name=value\"]... [--rate R] [--block N]\n"
-         "  IN    WAV, FLAC or AIFF file, or - for a generated test signal\n"
-         "  OUT   written as 32-bit float in the same container (24-bit for FLAC)\n"
-         "  --set a parameter by its host name, with a plain value or a display text\n"
-         "  --rate sample rate of the generated signal (default 48000)\n"
-         "  --block frames per block (default 512)\n";
+  return "usage: render IN OUT [options]\n"
+         "       render --signal sweep|sine|noise OUT [options]\n"
+         "       render --list-params | --help\n"
+         "\n"
+         "Renders audio through the Ombrelnogpu VST 2 library, as a host does.\n"
+         "\n"
+         "  IN    any file libsndfile reads (WAV, W64, RF64, FLAC, AIFF, OGG, ...), mono or stereo;\n"
+         "        - reads a WAV stream from standard input\n"
+         "  OUT   the format follows the extension: .wav, .aif, .aiff and .w64 as 32-bit float,\n"
+         "        .flac as 24-bit; an existing file is replaced only once the render succeeded\n"
+         "\n"
+         "options:\n"
+         "  --set \"Name=value\"  a parameter by its host name; a number in its range or a\n"
+         "                      choice text (any case) or index; see --list-params\n"
+         "  --signal KIND       render a generated 2-second stereo signal instead of IN:\n"
+         "                      sweep, sine or noise\n"
+         "  --rate R            sample rate of the generated signal (default 48000)\n"
+         "  --block N           frames per block, 1 to 65536 (default 512)\n"
+         "  --no-align          keep the host's raw view: the output is late by the reported\n"
+         "                      latency and its last samples are cut (default: aligned with IN)\n"
+         "  --format NAME       output container by libsndfile name: WAV, WAVEX, W64, RF64,\n"
+         "                      FLAC, AIFF, CAF, AU, OGG\n"
+         "  --subtype NAME      sample format: PCM_S8, PCM_U8, PCM_16, PCM_24, PCM_32, FLOAT,\n"
+         "                      DOUBLE, VORBIS\n"
+         "  --quiet             no progress line\n"
+         "  --list-params       every parameter with its unit, range, step, default and choices\n"
+         "  -h, --help          this text\n"
+         "\n"
+         "examples:\n"
+         "  render voice.flac voice-warm.wav --set \"Saturation Off/On=on\" \\\n"
+         "         --set \"Saturation Mode=warm\" --set \"OS Off/2x/4x=2x\"\n"
+         "  render mix.wav mix-clip.flac --set \"Clip Off/On=on\" --set \"Clip Ceiling=-3\"\n"
+         "  sox in.mp3 -t wav - | render - out.wav --set \"Mix=50\"\n"
+         "  render --signal sweep sweep.wav --rate 96000 --set \"OS Off/2x/4x=4x\"\n"
+         "\n"
+         "Exit status: 0 done, 1 the render failed (OUT unchanged), 2 bad command line.\n";
 }
 
 bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::string& error)
@@ -39,40 +125,20 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::strin
   for (size_t i = 0; i < args.size(); ++i)
   {
     const std::string& a = args[i];
-    const bool takesValue = a == "--set" || a == "--rate" || a == "--block";
-    if (takesValue && i + 1 >= args.size())
+    if (a == "-h" || a == "--help") parsed.action = Action::kHelp;
+    else if (a == "--list-params") parsed.action = Action::kListParams;
+    else if (a == "--no-align") parsed.align = false;
+    else if (a == "--quiet") parsed.quiet = true;
+    else if (TakesValue(a))
     {
-      error = a + " needs a value";
-      return false;
-    }
-    if (a == "--set")
-    {
-      const std::string& s = args[++i];
-      const size_t eq = s.find('=');
-      if (eq == std::string::npos || eq == 0)
+      if (i + 1 >= args.size())
       {
-        error = "--set expects \"Name=value\", got \"" + s + "\"";
+        error = a + " needs a value";
         return false;
       }
-      parsed.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+      if (!ParseOption(a, args[++i], parsed, error)) return false;
     }
-    else if (a == "--rate")
-    {
-      if (!ParseDouble(args[++i], parsed.rate) || parsed.rate < 1.0 || parsed.rate > 1e6)
-      {
-        error = "--rate expects a sample rate from 1 to 1000000 Hz, got \"" + args[i] + "\"";
-        return false;
-      }
-    }
-    else if (a == "--block")
-    {
-      if (!ParseInt(args[++i], parsed.block) || parsed.block < 1 || parsed.block > kMaxBlock)
-      {
-        error = "--block expects 1 to " + std::to_string(kMaxBlock) + " frames, got \"" + args[i] + "\"";
-        return false;
-      }
-    }
-    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
+    else if (a.size() > 1 && a[0] == '-')
     {
       error = "unknown option " + a;
       return false;
@@ -82,13 +148,28 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::strin
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2)
+  if (parsed.action != Action::kRender)
   {
-    error = "expected IN and OUT";
+    out = std::move(parsed);
+    return true;
+  }
+  const size_t wanted = parsed.signal.empty() ? 2 : 1;
+  if (positional.size() != wanted)
+  {
+    error = parsed.signal.empty() ? "expected IN and OUT" : "expected only OUT with --signal";
     return false;
   }
-  parsed.input = positional[0];
-  parsed.output = positional[1];
+  if (!parsed.signal.empty()) parsed.output = positional[0];
+  else
+  {
+    parsed.input = positional[0];
+    parsed.output = positional[1];
+    if (parsed.rate > 0.0)
+    {
+      error = "--rate applies to a generated signal (--signal); a file plays at its own rate";
+      return false;
+    }
+  }
   out = std::move(parsed);
   return true;
 }

@@ -1,9 +1,12 @@
 #include "tools/render/Renderer.h"
 
-#include <chrono>
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
-#include <thread>
+
+#include "platform/os/ExecutablePath.h"
+#include "tools/render/PluginParameters.h"
 
 namespace render
 {
@@ -27,9 +30,20 @@ const vst2host::Vst2Library* LoadOnce(const std::string& path, std::string& erro
 }
 } // namespace
 
-const char* BuiltLibraryPath() { return OMB_VST2_LIBRARY; }
+std::string PluginLibraryPath()
+{
+  const std::filesystem::path exe = os::ExecutablePath();
+  if (!exe.empty())
+  {
+    const auto installed = exe.parent_path().parent_path() / "lib" / "vst" / "Ombrelnogpu-vst2.so";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  }
+  return OMB_VST2_LIBRARY;
+}
 
-Renderer::Renderer(double rate, int block, int channels, const std::string& libraryPath) : mChannels(channels)
+Renderer::Renderer(double rate, int block, int channels, const std::string& libraryPath)
+  : mChannels(channels), mBlock(block)
 {
   const vst2host::Vst2Library* library = LoadOnce(libraryPath, mError);
   if (!library) return;
@@ -44,8 +58,19 @@ Renderer::Renderer(double rate, int block, int channels, const std::string& libr
     return;
   }
   mPlug->Open();
+  // The rate now, so the settings build the engine for it; the block size only once they are
+  // made (Start): a reset reports the latency at once only when the rate or block size changed,
+  // otherwise it would wait for the plug-in's next idle tick.
+  mPlug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+  mPlug->Dispatch(vst2::kEffSetBlockSize, 0, block > 1 ? block - 1 : 2);
   vst2::SpeakerArrangementHead in{0, channels}, out{0, channels};
   mPlug->Dispatch(vst2::kEffSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&out), &in);
+
+  const auto blockFrames = static_cast<size_t>(block);
+  mIn.assign(static_cast<size_t>(mPlug->Effect().numInputs), std::vector<double>(blockFrames));
+  mOut.assign(static_cast<size_t>(mPlug->Effect().numOutputs), std::vector<double>(blockFrames));
+  for (auto& b : mIn) mInPtrs.push_back(b.data());
+  for (auto& b : mOut) mOutPtrs.push_back(b.data());
 }
 
 bool Renderer::Set(const std::string& name, const std::string& valueText, std::string& error)
@@ -55,46 +80,46 @@ bool Renderer::Set(const std::string& name, const std::string& valueText, std::s
     error = mError;
     return false;
   }
-  for (int idx = 0; idx < mPlug->Effect().numParams; ++idx)
+  int idx = -1;
+  double plain = 0.0;
+  if (!CheckSetting(PluginParameters::Get(), name, valueText, idx, plain, error)) return false;
+  // The checked value as a number the plug-in reads back exactly.
+  std::string text = NumberText(plain);
+  if (!mPlug->Dispatch(vst2::kEffString2Parameter, idx, 0, text.data()))
   {
-    if (mPlug->ParamName(idx) != name) continue;
-    if (!mPlug->Dispatch(vst2::kEffString2Parameter, idx, 0, const_cast<char*>(valueText.c_str())))
-    {
-      error = "\"" + valueText + "\" is not a value of \"" + name + "\"";
-      return false;
-    }
-    return true;
+    error = "the plug-in refused \"" + valueText + "\" for \"" + name + "\"";
+    return false;
   }
-  error = "no parameter is named \"" + name + "\"";
-  return false;
+  return true;
 }
 
 void Renderer::Start()
 {
   if (mStarted || !mPlug) return;
   mStarted = true;
-  mPlug->Start();
-  // A latency the reset did not report (rate and block size as at construction) reaches the
-  // host with the plug-in's next idle tick, every 20 ms.
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-Audio Renderer::Render(const Audio& in)
-{
-  Start();
-  Audio out;
-  out.rate = in.rate;
-  out.format = in.format;
-  if (!mPlug || in.channels.empty()) return out;
-  std::vector<std::vector<double>> rendered = mPlug->RenderDouble(in.channels);
-  rendered.resize(in.channels.size());
-  out.channels = std::move(rendered);
-  return out;
+  mPlug->Dispatch(vst2::kEffSetBlockSize, 0, mBlock);
+  mPlug->Dispatch(vst2::kEffMainsChanged, 0, vst2::kResume);
 }
 
 int Renderer::Latency()
 {
   Start();
   return mPlug ? mPlug->InitialDelay() : 0;
+}
+
+void Renderer::Process(const double* in, double* out, int frames)
+{
+  Start();
+  const auto n = static_cast<size_t>(frames);
+  const auto channels = static_cast<size_t>(mChannels);
+  // A mono input feeds every input of the plug-in.
+  for (size_t c = 0; c < mIn.size(); ++c)
+  {
+    const size_t from = std::min(c, channels - 1);
+    for (size_t i = 0; i < n; ++i) mIn[c][i] = in[i * channels + from];
+  }
+  mPlug->Effect().processDoubleReplacing(&mPlug->Effect(), mInPtrs.data(), mOutPtrs.data(), frames);
+  for (size_t c = 0; c < channels; ++c)
+    for (size_t i = 0; i < n; ++i) out[i * channels + c] = mOut[c][i];
 }
 } // namespace render

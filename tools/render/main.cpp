@@ -1,26 +1,42 @@
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/render/AudioFile.h"
+#include "platform/os/Terminal.h"
+#include "tools/render/Interrupt.h"
+#include "tools/render/OutputFormat.h"
+#include "tools/render/PluginParameters.h"
 #include "tools/render/RenderArgs.h"
+#include "tools/render/RenderLoop.h"
 #include "tools/render/Renderer.h"
+#include "tools/render/SoundFileReader.h"
+#include "tools/render/TestSignal.h"
 
 namespace
 {
-double PeakDb(const render::Audio& audio)
-{
-  double peak = 0.0;
-  for (const auto& ch : audio.channels)
-    for (double v : ch) peak = std::fmax(peak, std::fabs(v));
-  return peak > 0.0 ? 20.0 * std::log10(peak) : -144.0;
-}
+double Db(double peak) { return peak > 0.0 ? 20.0 * std::log10(peak) : -144.0; }
 
 int Fail(const std::string& message)
 {
   std::fprintf(stderr, "render: %s\n", message.c_str());
   return 1;
+}
+
+// A command line that cannot work: nothing was read or written.
+int UsageError(const std::string& message)
+{
+  std::fprintf(stderr, "render: %s\n", message.c_str());
+  return 2;
+}
+
+// True when both paths name one existing file (same device and inode), also through links.
+bool SameFile(const std::string& a, const std::string& b)
+{
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 } // namespace
 
@@ -29,39 +45,74 @@ int main(int argc, char** argv)
   const std::vector<std::string> args(argv + 1, argv + argc);
   render::RenderArgs opts;
   std::string error;
-  if (!render::ParseArgs(args, opts, error))
+  if (!render::ParseArgs(args, opts, error)) return UsageError(error + "\n(render --help shows the usage)");
+  if (opts.action == render::Action::kHelp)
   {
-    std::fprintf(stderr, "render: %s\n%s", error.c_str(), render::Usage());
-    return 2;
+    std::fputs(render::Usage(), stdout);
+    return 0;
+  }
+  if (opts.action == render::Action::kListParams)
+  {
+    const auto& params = render::PluginParameters::Get();
+    if (params.Count() == 0) return Fail("the plug-in made no instance");
+    std::fputs(render::ListParameters(params).c_str(), stdout);
+    return 0;
   }
 
-  render::Audio in;
-  if (opts.input == "-")
+  // Everything that can be checked is checked before any audio is read or written.
+  render::OutputFormat format;
+  if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error)) return UsageError(error);
+  for (const auto& [name, value] : opts.settings)
   {
-    in = render::GenerateTestSignal(opts.rate > 0.0 ? opts.rate : render::kDefaultRate);
+    int index = 0;
+    double plain = 0.0;
+    if (!render::CheckSetting(render::PluginParameters::Get(), name, value, index, plain, error))
+      return UsageError(error);
+  }
+  if (!opts.input.empty() && opts.input != "-" && SameFile(opts.input, opts.output))
+    return Fail(opts.output + " is the input file; choose another output");
+
+  std::unique_ptr<render::AudioSource> source;
+  if (!opts.signal.empty())
+  {
+    source = render::MakeTestSignal(opts.signal, opts.rate > 0.0 ? opts.rate : render::kDefaultRate);
   }
   else
   {
-    if (!render::ReadAudio(opts.input, in, error)) return Fail(error);
-    if (opts.rate > 0.0 && opts.rate != in.rate)
-      return Fail("--rate applies to a generated signal; " + opts.input + " plays at " +
-                  std::to_string(static_cast<int>(in.rate)) + " Hz");
+    auto reader = render::SoundFileReader::Open(opts.input, error);
+    if (!reader) return Fail(error);
+    source = std::move(reader);
   }
-  if (in.Frames() == 0) return Fail("the input holds no audio");
 
-  render::Renderer renderer(in.rate, opts.block, static_cast<int>(in.channels.size()));
+  const int channels = source->Channels();
+  render::Renderer renderer(source->Rate(), opts.block, channels);
   if (!renderer.IsReady()) return Fail(renderer.Error());
   for (const auto& [name, value] : opts.settings)
     if (!renderer.Set(name, value, error)) return Fail(error);
+  const int latency = renderer.Latency();
 
-  const render::Audio out = renderer.Render(in);
-  std::string note;
-  if (!render::WriteAudio(opts.output, out, error, note)) return Fail(error);
-  if (!note.empty()) std::fprintf(stderr, "render: %s\n", note.c_str());
+  // From here on an interrupt stops the render between blocks, and the temporary file goes.
+  render::CatchInterrupts();
+  render::SoundFileWriter writer;
+  const int rate = static_cast<int>(std::lround(source->Rate()));
+  if (!writer.Open(opts.output, format, rate, channels, error)) return Fail(error);
 
-  std::printf("rendered %zu frames, %zu channel(s) at %g Hz in blocks of %d -> %s\n", out.Frames(),
-              out.channels.size(), in.rate, opts.block, opts.output.c_str());
-  std::printf("peak in %.2f dBFS, out %.2f dBFS\n", PeakDb(in), PeakDb(out));
-  std::printf("latency: %d samples\n", renderer.Latency());
+  render::Progress progress(stderr, !opts.quiet && os::StandardErrorIsTerminal(), source->Frames(), source->Rate());
+  render::LoopResult result;
+  if (!render::RunRender(*source, renderer, writer, latency, opts.align, progress, render::InterruptFlag(), result,
+                         error))
+    return Fail(error + "; " + opts.output + " left unchanged");
+  if (result.interrupted) return Fail("interrupted; " + opts.output + " left unchanged");
+  if (!writer.Commit(error)) return Fail(error);
+
+  std::printf("rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
+              static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, opts.output.c_str(),
+              format.name.c_str());
+  std::printf("peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
+  std::printf("latency: %d samples (%s)\n", latency,
+              opts.align ? "removed: the output lines up with the input" : "kept: --no-align");
+  if (writer.Clipped() > 0)
+    std::fprintf(stderr, "render: clipped %lld samples beyond full scale (%s)\n",
+                 static_cast<long long>(writer.Clipped()), format.name.c_str());
   return 0;
 }

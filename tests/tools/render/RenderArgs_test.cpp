@@ -4,6 +4,7 @@
 
 namespace
 {
+using render::Action;
 using render::ParseArgs;
 using render::RenderArgs;
 
@@ -11,11 +12,14 @@ TEST(RenderArgs, AcceptsTheDocumentedForms)
 {
   RenderArgs a;
   std::string error;
-  ASSERT_TRUE(ParseArgs({"-", "out.wav", "--set", "Saturation Mode=warm", "--set", "Clip Ceiling=-6", "--rate",
-                         "44100", "--block", "64"},
+  ASSERT_TRUE(ParseArgs({"--signal", "Sweep", "out.wav", "--set", "Saturation Mode=warm", "--set", "Clip Ceiling=-6",
+                         "--rate", "44100", "--block", "64", "--no-align", "--quiet", "--format", "w64", "--subtype",
+                         "pcm_16"},
                         a, error))
     << error;
-  EXPECT_EQ(a.input, "-");
+  EXPECT_EQ(a.action, Action::kRender);
+  EXPECT_EQ(a.signal, "sweep");
+  EXPECT_EQ(a.input, "");
   EXPECT_EQ(a.output, "out.wav");
   ASSERT_EQ(a.settings.size(), 2u);
   EXPECT_EQ(a.settings[0].first, "Saturation Mode");
@@ -23,11 +27,26 @@ TEST(RenderArgs, AcceptsTheDocumentedForms)
   EXPECT_EQ(a.settings[1].second, "-6");
   EXPECT_EQ(a.rate, 44100.0);
   EXPECT_EQ(a.block, 64);
+  EXPECT_FALSE(a.align);
+  EXPECT_TRUE(a.quiet);
+  EXPECT_EQ(a.format, "w64");
+  EXPECT_EQ(a.subtype, "pcm_16");
 
+  // "-" is standard input, a file like any other for the parser.
   RenderArgs d;
-  ASSERT_TRUE(ParseArgs({"in.flac", "out.flac"}, d, error));
+  ASSERT_TRUE(ParseArgs({"-", "out.flac"}, d, error)) << error;
+  EXPECT_EQ(d.input, "-");
   EXPECT_EQ(d.block, 512);
-  EXPECT_EQ(d.rate, 0.0);
+  EXPECT_TRUE(d.align);
+  EXPECT_FALSE(d.quiet);
+
+  for (const auto& [args, action] : std::vector<std::pair<std::vector<std::string>, Action>>{
+         {{"--help"}, Action::kHelp}, {{"-h"}, Action::kHelp}, {{"--list-params"}, Action::kListParams}})
+  {
+    RenderArgs h;
+    ASSERT_TRUE(ParseArgs(args, h, error)) << args[0];
+    EXPECT_EQ(h.action, action) << args[0];
+  }
 }
 
 TEST(RenderArgs, RejectsBadInputWithAMessage)
@@ -39,12 +58,16 @@ TEST(RenderArgs, RejectsBadInputWithAMessage)
     {"a", "b", "--block"},
     {"a", "b", "--block", "0"},
     {"a", "b", "--block", "12x"},
-    {"a", "b", "--block", "99999999999"},
-    {"a", "b", "--rate", "nan"},
-    {"a", "b", "--rate", "-48000"},
+    {"a", "b", "--block", "65537"},
+    {"--signal", "sine", "b", "--rate", "nan"},
+    {"--signal", "sine", "b", "--rate", "-48000"},
+    {"a", "b", "--rate", "44100"}, // a file plays at its own rate
     {"a", "b", "--set", "NoEquals"},
     {"a", "b", "--set", "=5"},
     {"a", "b", "--gain", "3"},
+    {"a", "b", "-x"},
+    {"--signal", "square", "b"},
+    {"--signal", "sine", "a", "b"},
   };
   for (const auto& args : bad)
   {

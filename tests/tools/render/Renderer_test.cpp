@@ -2,33 +2,65 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-
-#include "tools/render/AudioFile.h"
-
 namespace
 {
-TEST(Renderer, SetsParametersByHostNameAndText)
+// Values typed for --set: accepted ones show as the plug-in displays them; refused ones change
+// nothing and the message names what the parameter takes.
+TEST(Renderer, SetsParametersByHostNameAndCheckedValue)
 {
   render::Renderer r(48000.0, 128, 2);
   ASSERT_TRUE(r.IsReady()) << r.Error();
-  vst2host::Vst2Instance& plug = r.Instance();
-  std::string error;
-  EXPECT_TRUE(r.Set("Saturation Mode", "crisp", error)) << error;
-  EXPECT_EQ(plug.ParamDisplay(17), "crisp");
-  EXPECT_TRUE(r.Set("Clip Ceiling", "-6", error)) << error;
-  EXPECT_EQ(plug.ParamDisplay(5), "-6.0");
-  EXPECT_TRUE(r.Set("Mix", "dry", error)) << error;
-  EXPECT_EQ(plug.ParamDisplay(29), "dry");
-  EXPECT_TRUE(r.Set("OS Off/2x/4x", "4x", error)) << error;
-  EXPECT_EQ(plug.ParamDisplay(2), "4x");
-  EXPECT_GT(r.Latency(), 0);
-
-  EXPECT_FALSE(r.Set("Saturation Mode", "fuzzy", error));
-  EXPECT_EQ(plug.ParamDisplay(17), "crisp");
-  EXPECT_FALSE(r.Set("No Such Knob", "1", error));
-  EXPECT_NE(error.find("No Such Knob"), std::string::npos);
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    int index; // -1: no such parameter
+    bool accepted;
+    const char* expect; // the display afterwards, or a part of the message
+  };
+  const Case cases[] = {
+    {"Saturation Mode", "crisp", 17, true, "crisp"},
+    {"Saturation Mode", "WARM", 17, true, "warm"}, // any case
+    {"Saturation Mode", "3", 17, true, "classic"}, // an index
+    {"Clip Ceiling", "-6", 5, true, "-6.0"},
+    {"Clip Ceiling", "-60", 5, true, "-60.0"},
+    {"Mix", "Dry", 29, true, "dry"},
+    {"Mix", "37", 29, true, "37"},
+    {"Saturation Stages", "5", 18, true, "5"},
+    {"Input Trim", "-6.5 dB", 23, true, "-6.5"},
+    {"OS Off/2x/4x", "4x", 2, true, "4x"},
+    {"Saturation Stages", "99", 18, false, "1 to 5"},
+    {"Saturation Stages", "0", 18, false, "1 to 5"},
+    {"Saturation Stages", "2.5", 18, false, "whole number"},
+    {"Mix", "150", 29, false, "0 to 100 %"},
+    {"Mix", "-1", 29, false, "0 to 100 %"},
+    {"Clip Ceiling", "6", 5, false, "-60 to 0"},
+    {"Input Trim", "inf", 23, false, "-24 to 24 dB"},
+    {"Saturation Mode", "fuzzy", 17, false, "clean, warm, crisp, classic"},
+    {"Saturation Mode", "4", 17, false, "0 to 3"},
+    {"Saturation Mode", "1.5", 17, false, "0 to 3"},
+    {"OS Off/2x/4x", "8x", 2, false, "off, 2x, 4x"},
+    {"No Such Knob", "1", -1, false, "No Such Knob"},
+    {"mix", "50", -1, false, "--list-params"}, // names are exact
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+    const std::string before = c.index >= 0 ? r.Instance().ParamDisplay(c.index) : "";
+    std::string error;
+    EXPECT_EQ(r.Set(c.name, c.text, error), c.accepted) << error;
+    const std::string after = c.index >= 0 ? r.Instance().ParamDisplay(c.index) : "";
+    if (c.accepted)
+    {
+      EXPECT_EQ(after, c.expect);
+    }
+    else
+    {
+      EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+      EXPECT_EQ(after, before);
+    }
+  }
+  EXPECT_GT(r.Latency(), 0); // 4x was set
 }
 
 TEST(Renderer, MissingLibraryIsReported)
@@ -38,36 +70,5 @@ TEST(Renderer, MissingLibraryIsReported)
   EXPECT_FALSE(r.Error().empty());
   std::string error;
   EXPECT_FALSE(r.Set("Mix", "0", error));
-}
-
-TEST(Renderer, RendersAFileRoundTrip)
-{
-  const auto dir = std::filesystem::temp_directory_path() / "omb_render_test";
-  std::filesystem::create_directories(dir);
-  const std::string in = (dir / "in.wav").string(), out = (dir / "out.wav").string();
-
-  render::Audio signal = render::GenerateTestSignal(8000.0);
-  std::string error, note;
-  ASSERT_TRUE(render::WriteAudio(in, signal, error, note)) << error;
-
-  render::Audio read;
-  ASSERT_TRUE(render::ReadAudio(in, read, error)) << error;
-  EXPECT_EQ(read.rate, 8000.0);
-  ASSERT_EQ(read.channels.size(), 2u);
-  ASSERT_EQ(read.Frames(), signal.Frames());
-
-  // Mix 0 renders the input back.
-  render::Renderer r(read.rate, 100, 2);
-  ASSERT_TRUE(r.Set("Mix", "0", error)) << error;
-  const render::Audio rendered = r.Render(read);
-  ASSERT_TRUE(render::WriteAudio(out, rendered, error, note)) << error;
-  render::Audio back;
-  ASSERT_TRUE(render::ReadAudio(out, back, error)) << error;
-  ASSERT_EQ(back.Frames(), signal.Frames());
-  for (size_t i = 0; i < back.Frames(); i += 97) EXPECT_NEAR(back.channels[1][i], signal.channels[1][i], 1e-6);
-
-  EXPECT_FALSE(render::ReadAudio((dir / "missing.wav").string(), back, error));
-  EXPECT_FALSE(render::WriteAudio((dir / "out.xyz").string(), signal, error, note));
-  std::filesystem::remove_all(dir);
 }
 } // namespace

@@ -1,0 +1,71 @@
+#include "tools/render/SoundFileReader.h"
+
+#include <sndfile.h>
+
+namespace render
+{
+namespace
+{
+SNDFILE* Handle(void* file) { return static_cast<SNDFILE*>(file); }
+
+std::string NameOf(int command, int format)
+{
+  SF_FORMAT_INFO info{};
+  info.format = format;
+  return sf_command(nullptr, command, &info, sizeof(info)) == 0 && info.name ? info.name : "unknown";
+}
+} // namespace
+
+SoundFileReader::~SoundFileReader()
+{
+  if (mFile) sf_close(Handle(mFile));
+}
+
+std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, std::string& error)
+{
+  const std::string shown = path == "-" ? "standard input" : path;
+  SF_INFO info{};
+  // libsndfile reads standard input for "-"; every other name is opened by its content.
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file)
+  {
+    error = "cannot read " + shown + ": " + sf_strerror(nullptr);
+    return nullptr;
+  }
+  std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
+  reader->mFile = file;
+  if (info.channels < 1 || info.channels > 2)
+  {
+    error = shown + " has " + std::to_string(info.channels) + " channels; the plug-in takes 1 or 2";
+    return nullptr;
+  }
+  if (info.samplerate < 1)
+  {
+    error = shown + " has no usable sample rate";
+    return nullptr;
+  }
+  reader->mChannels = info.channels;
+  reader->mRate = info.samplerate;
+  // A stream's header may not know its length.
+  reader->mFrames = info.frames >= 0 && info.frames < SF_COUNT_MAX && path != "-" ? info.frames : -1;
+  reader->mDescription = NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_TYPEMASK) + ", " +
+                         NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_SUBMASK);
+  return reader;
+}
+
+int64_t SoundFileReader::Read(double* interleaved, int64_t frames)
+{
+  int64_t done = 0;
+  while (done < frames)
+  {
+    const sf_count_t got = sf_readf_double(Handle(mFile), interleaved + done * mChannels, frames - done);
+    if (got <= 0)
+    {
+      if (sf_error(Handle(mFile)) != SF_ERR_NO_ERROR) return -1;
+      break;
+    }
+    done += got;
+  }
+  return done;
+}
+} // namespace render
