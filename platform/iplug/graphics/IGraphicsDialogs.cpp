@@ -33,7 +33,7 @@ void IGraphics::PromptUserInput(IControl& control, const IRECT& bounds, int valI
   AssertUIThread();
   const IParam* param = control.GetParam(valIdx);
   if (!param || ModalOpen()) return;
-  if (param->NDisplayTexts() > 0)
+  if (param->Type() == IParam::kTypeEnum && param->NDisplayTexts() > 0)
   {
     // Enumerations: a menu of the display texts, the current one checked.
     mPromptMenu = std::make_unique<IPopupMenu>();
