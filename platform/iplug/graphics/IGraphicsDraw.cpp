@@ -197,7 +197,7 @@ void IGraphics::ServeTimers()
   ApplyResizeGesture();
   ServeFileDialog();
   UrlOpenerReap();
-  if (!mEnableTooltips || !mHovered || mButtonHeld || ModalOpen() || mTooltip->IsShown()) return;
+  if (!mEnableTooltips || !mTipAllowed || !mHovered || mButtonHeld || ModalOpen() || mTooltip->IsShown()) return;
   if (mHovered->GetTooltip().empty() || mNow - mHoverSince < 0.5) return;
   mTooltip->Show(mHovered->GetTooltip(), mLastX, mLastY);
 }

@@ -49,14 +49,14 @@ void HostHarness::Press(float x, float y, Mods mod)
 void HostHarness::Release(float x, float y, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseUp(x * Scale(), y * Scale(), mod);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseUp(x * Scale(), y * Scale(), mod);
   });
 }
 
 void HostHarness::Move(float x, float y, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseMove(x * Scale(), y * Scale(), mod);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseMove(x * Scale(), y * Scale(), mod);
   });
 }
 
@@ -76,14 +76,14 @@ void HostHarness::DoubleClick(float x, float y, Mods mod)
 void HostHarness::Wheel(float x, float y, float notches, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseWheel(x * Scale(), y * Scale(), mod, notches);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseWheel(x * Scale(), y * Scale(), mod, notches);
   });
 }
 
 void HostHarness::LeaveEditor()
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseOut();
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseOut();
   });
 }
 
