@@ -134,6 +134,17 @@ uint32_t HostHarness::ReadPixel(float x, float y) const
   return *reinterpret_cast<const uint32_t*>(b.data + py * b.stride + px * 4);
 }
 
+std::vector<uint32_t> HostHarness::BackBufferPixels() const
+{
+  std::vector<uint32_t> out;
+  IGraphics* g = Editor();
+  if (!g) return out;
+  const igraphics::BackBufferView b = g->GetBackBuffer();
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) out.push_back(*reinterpret_cast<const uint32_t*>(b.data + y * b.stride + x * 4));
+  return out;
+}
+
 bool HostHarness::WritePNG(const std::string& path, float scale) const
 {
   bool ok = false;
