@@ -171,6 +171,10 @@ public:
   bool FileDialogRunning() const;
   bool MessageBoxOpen() const;
   bool TextEntryOpen() const;
+  // The editor's own overlays, for tests and the window layer; null before first use.
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenu.get(); }
+  ITextEntryControl* GetTextEntryControl() const { return mTextEntry.get(); }
+  IMessageBoxControl* GetMessageBoxControl() const { return mMessageBox.get(); }
 
   // ---- Input from the platform (window pixels; divided by the draw scale here) ----
   void OnMouseDown(float winX, float winY, const IMouseMod& mod, double timeSeconds);
