@@ -89,6 +89,9 @@ TEST_F(ControlTest, MarkDirtyClampsAndSendsOneUIChangePerTrigger)
   Trigger(free, 0.3);
   EXPECT_EQ(actions, 1);
   EXPECT_TRUE(plugin->log.empty());
+  // Action ids go to the plug-in as "UI" changes, synchronously.
+  UI([&] { free->GetDelegate()->SendActionFromUI(44); });
+  EXPECT_EQ(plugin->log, (Log{"change 44 3"}));
 }
 
 TEST_F(ControlTest, SetToDefaultAndDoubleClickSendTheDefault)
