@@ -60,10 +60,15 @@ private:
 
 bool HoldsAnOsLock() { return os::RecursiveLock::HeldByThisThread() > 0; }
 
-// What the block waits for is a swap of pointers and a few values: far less than this, even on a
-// loaded machine or under ThreadSanitizer. Before the set-ups were built outside the lock, a
-// switch of the oversampling made a block wait over 100 ms.
+// What the block waits for is a swap of pointers and a few values, microseconds of work; the
+// bound leaves room for the scheduler of a loaded machine, which may pause the thread holding the
+// lock, and for ThreadSanitizer's slower threads. Before the set-ups were built outside the lock,
+// a switch of the oversampling made a block wait over 100 ms.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestWaitMs = 25.0;
+#else
 constexpr double kLongestWaitMs = 5.0;
+#endif
 
 // A host thread switches oversampling, changes the meter type and resets the processor to new
 // rates and block sizes while blocks run: no block waits longer than a swap, and no thread
