@@ -98,7 +98,10 @@ TEST(BlockWait, ReconfigurationsNeverStallABlock)
 
   std::printf("longest block wait over %d rounds of switch, meter change and reset: %.3f ms (%ld blocks)\n",
               rounds, blocks.LongestWaitMs(), blocks.Blocks());
-  if (kBoundsWait) EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
+  if (kBoundsWait)
+  {
+    EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
+  }
   EXPECT_GT(blocks.Blocks(), rounds);
   EXPECT_EQ(heldAllocations.Count(), 0);
   EXPECT_EQ(p.mLastSampleRate, 44100.0);
@@ -126,7 +129,10 @@ TEST(BlockWait, OversamplingSwitchWithLongMeterWindows)
 
     std::printf("longest block wait, oversampling switch with %s meters: %.3f ms\n",
                 meterType == kMeterVu ? "VU" : "EBU SL", blocks.LongestWaitMs());
-    if (kBoundsWait) EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
+    if (kBoundsWait)
+    {
+      EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
+    }
     EXPECT_EQ(heldAllocations.Count(), 0);
   }
 }
