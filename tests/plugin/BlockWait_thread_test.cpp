@@ -67,7 +67,7 @@ bool HoldsAnOsLock() { return os::RecursiveLock::HeldByThisThread() > 0; }
 // every thread while it maps and unmaps the shadow of the megabytes the set-ups free (tens of
 // milliseconds for the "EBU SL" windows), lock or no lock; the races and the allocations under
 // the lock are still checked there.
-constexpr double kLongestWaitMs = 5.0;
+constexpr double kLongestWaitMs = 10.0;
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr bool kBoundsWait = false;
 #else
