@@ -58,11 +58,6 @@ Planar Tones(int frames, double rate);
 Planar Process(vst2host::Vst2Instance& plug, const Planar& input, const std::vector<int>& blocks,
                long* allocations = nullptr);
 
-// While the resamplers fill, the chain gives silence for whole pieces (a host block, cut into pieces
-// of at most the announced size): the end of the piece holding sample `latency`, from which on the
-// output no longer depends on the block split.
-size_t FillEnd(const std::vector<int>& blocks, int announced, size_t latency);
-
 // Block sizes between 1 and maxBlock, drawn from a fixed seed.
 std::vector<int> RandomBlocks(int maxBlock, uint32_t seed);
 

@@ -96,21 +96,6 @@ Planar Process(vst2host::Vst2Instance& plug, const Planar& input, const std::vec
   return out;
 }
 
-size_t FillEnd(const std::vector<int>& blocks, int announced, size_t latency)
-{
-  size_t start = 0;
-  for (size_t next = 0;; ++next)
-  {
-    const size_t block = static_cast<size_t>(blocks[next % blocks.size()]);
-    for (size_t piece = 0; piece < block; piece += static_cast<size_t>(announced))
-    {
-      const size_t end = start + std::min(block, piece + static_cast<size_t>(announced));
-      if (latency < end) return end;
-    }
-    start += block;
-  }
-}
-
 std::vector<int> RandomBlocks(int maxBlock, uint32_t seed)
 {
   std::mt19937 rng(seed);

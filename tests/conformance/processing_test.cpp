@@ -66,7 +66,7 @@ TEST(Conformance, EveryRateBlockSizeAndFactor)
   for (const ProcessingCase& c : cases)
   {
     SCOPED_TRACE(Name(c));
-    // One pair of instances per rate and block size; the factor switch clears the resamplers,
+    // One pair of instances per rate and block size; the factor switch resets the resamplers,
     // and both instances go through the same history.
     if (c.factor == 0)
     {
@@ -88,18 +88,14 @@ TEST(Conformance, EveryRateBlockSizeAndFactor)
     const Planar b = Process(*varied, input, randomBlocks, &allocations);
     EXPECT_EQ(allocations, 0);
 
-    const size_t latency = static_cast<size_t>(fixed->InitialDelay());
     EXPECT_EQ(varied->InitialDelay(), fixed->InitialDelay());
-    const size_t settled = c.factor == 0 ? 0
-                                         : std::max(FillEnd({c.block}, c.announced, latency),
-                                                    FillEnd(randomBlocks, c.announced, latency));
     int bad = 0, differing = 0;
     for (size_t ch = 0; ch < 2; ++ch)
       for (size_t i = 0; i < a[ch].size(); ++i)
       {
         if (!std::isfinite(a[ch][i]) || IsSubnormal(a[ch][i]) || !std::isfinite(b[ch][i]) || IsSubnormal(b[ch][i]))
           ++bad;
-        if (i >= settled && a[ch][i] != b[ch][i]) ++differing;
+        if (a[ch][i] != b[ch][i]) ++differing;
       }
     EXPECT_EQ(bad, 0) << "non-finite or subnormal samples";
     EXPECT_EQ(differing, 0) << "samples that depend on the block split";
