@@ -8,8 +8,6 @@ namespace
 {
 constexpr BitmapRef kOnOff{"button_onoff.png", 2};
 constexpr BitmapRef kMiniKnob{"knob_mini_black.png", 101};
-constexpr const char* kAnnouncementURL = "https://forum.kestrune.example/ombrelnogpu";
-constexpr const char* kMakerHomeURL = "https://www.kestrune.example/";
 
 ControlRow HiddenParam(int param) { return {.kind = EKind::HiddenParam, .param = param}; }
 

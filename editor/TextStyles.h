@@ -17,3 +17,11 @@ enum class EStyle
 inline constexpr const char* kFontRoboto = "Roboto-Regular";
 inline constexpr const char* kFontVerdana = "Verdana Normal";
 inline constexpr const char* kFontVerdanaBold = "Verdana Bold";
+
+namespace iplug::igraphics
+{
+struct IText;
+}
+
+// The style's font, size and colour, centred both ways.
+iplug::igraphics::IText MakeTextStyle(EStyle style);

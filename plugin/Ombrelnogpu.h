@@ -58,6 +58,8 @@ public:
   ~Ombrelnogpu() override;
 
   // Editor hooks.
+  // The two editor callbacks: make the graphics object, lay out the controls.
+  void InstallEditorFactories();
   void OnEditorOpen() override;
   void OnEditorClose() override;
   iplug::IGraphics* GetOpenUI() const;
