@@ -1,6 +1,7 @@
 #include "plugin/Ombrelnogpu.h"
 
 #include "editor/LayoutEditor.h"
+#include "platform/iplug/graphics/IGraphics.h"
 
 void Ombrelnogpu::InstallEditorFactories()
 {
@@ -16,4 +17,4 @@ void Ombrelnogpu::OnEditorOpen()
 
 void Ombrelnogpu::OnEditorClose() { mUIOpen = false; }
 
-iplug::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }
+iplug::igraphics::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }

@@ -62,7 +62,7 @@ public:
   void InstallEditorFactories();
   void OnEditorOpen() override;
   void OnEditorClose() override;
-  iplug::IGraphics* GetOpenUI() const;
+  iplug::igraphics::IGraphics* GetOpenUI() const;
 
   // Parameters.
   double FixedGUIScaleToScale(int choice) const;
@@ -216,7 +216,7 @@ private:
   bool RefreshSaturationMirrors();
   void RunLatencyTail();
   // The editor when it is open and this is the UI thread, else null.
-  iplug::IGraphics* EditorOpenHere() const;
+  iplug::igraphics::IGraphics* EditorOpenHere() const;
   void RequestEditorWork(RequestFlag& flag);
   void ServeEditorRequests();
 
