@@ -24,6 +24,7 @@ protected:
   {
     s.Approach(x, y);
     s.Host().Click(x, y);
+    s.Host().LeaveEditor(); // no tooltip over the pixels read next
   }
 
   void DoubleClick(float x, float y)
@@ -121,6 +122,9 @@ TEST(FilmStripFrame, ValueToFrame)
     EXPECT_EQ(IBitmapBase::FrameForValue(r.value, r.frames), r.frame) << r.frames << " frames, " << r.value;
 }
 
+// What the back buffer holds where nothing is drawn.
+constexpr uint32_t kCleared = 0xff000000u;
+
 // Controls alone over the cleared back buffer.
 class Fixture : public ::testing::Test
 {
@@ -200,9 +204,9 @@ TEST_F(Fixture, GroupWithoutAButtonForItsValueDrawsNothing)
   });
   const uint32_t drawn = Pixel(21, 33);
   s.SetFromHost(kMon_mode, 4);
-  EXPECT_NE(drawn, 0u);
-  EXPECT_EQ(Pixel(21, 33), 0u);
-  EXPECT_EQ(Pixel(65, 33), 0u);
+  EXPECT_NE(drawn, kCleared);
+  EXPECT_EQ(Pixel(21, 33), kCleared);
+  EXPECT_EQ(Pixel(65, 33), kCleared);
 }
 
 TEST_F(Fixture, HoverHighlightUnderTheSwitch)
@@ -212,23 +216,28 @@ TEST_F(Fixture, HoverHighlightUnderTheSwitch)
     sw = new IBSwitchControlKS(100, 100, kProc_bypass, g.LoadBitmap("button_mon_stereomono.png", 2), true, true);
     g.AttachControl(sw);
   });
-  // A pixel the bitmap leaves transparent, away from the rounded corners.
+  // The highlight shows only where the bitmap is not opaque, and faintly.
   const IRECT r = sw->GetRECT();
-  float tx = -1, ty = -1;
-  s.Host().DrawFrame();
-  for (float y = r.T + 2; y < r.B - 2 && tx < 0; y += 1)
-    for (float x = r.L + 2; x < r.R - 2 && tx < 0; x += 1)
-      if (s.Host().ReadPixel(x, y) == 0u)
-      {
-        tx = x;
-        ty = y;
-      }
-  ASSERT_GE(tx, 0) << "no transparent pixel in the switch bitmap";
-  s.Host().Move(tx, ty);
-  const uint32_t hovered = Pixel(tx, ty);
-  EXPECT_NE(hovered, 0u);
-  EXPECT_LE((hovered >> 24) & 0xff, 20u); // faint
+  const auto grab = [&] {
+    s.Host().DrawFrame();
+    std::vector<uint32_t> px;
+    for (float y = r.T; y < r.B; y += 1) for (float x = r.L; x < r.R; x += 1) px.push_back(s.Host().ReadPixel(x, y));
+    return px;
+  };
+  const auto plain = grab();
+  s.Host().Move(r.MW(), r.MH());
+  const auto hovered = grab();
+  int changed = 0;
+  for (size_t i = 0; i < plain.size(); ++i)
+  {
+    if (plain[i] == hovered[i]) continue;
+    ++changed;
+    for (int shift : {16, 8, 0})
+      EXPECT_LE(std::abs(static_cast<int>((hovered[i] >> shift) & 0xff) - static_cast<int>((plain[i] >> shift) & 0xff)),
+                16);
+  }
+  EXPECT_GT(changed, 0);
   s.Host().Move(5, 5);
-  EXPECT_EQ(Pixel(tx, ty), 0u);
+  EXPECT_EQ(grab(), plain);
 }
 } // namespace
