@@ -186,8 +186,9 @@ class ContactSheet : public IControl
 {
 public:
   static constexpr float kWidth = 1200.f;
+  static constexpr int kHeight = 4300;
 
-  ContactSheet() : IControl(IRECT(0, 0, kWidth, 10)) {}
+  ContactSheet() : IControl(IRECT(0, 0, kWidth, static_cast<float>(kHeight))) {}
 
   // Lays the sheet out; with g draws it. Returns the height used.
   float Layout(IGraphics* g) const
@@ -248,10 +249,9 @@ TEST(EditorContactSheet, EveryFrameOfEveryBitmap)
   static_assert(std::size(ContactSheet::kBitmaps) == 31);
   EditorSession s(nullptr, false);
   Ombrelnogpu& p = s.Plugin();
-  // First a sheet to measure, then the real one at its height.
-  int height = 4000;
-  p.mMakeGraphicsFunc = [&p, &height] {
-    return new IGraphics(p, static_cast<int>(ContactSheet::kWidth), height, 60, 1.f, &ombrelnogpu::EmbeddedResources());
+  p.mMakeGraphicsFunc = [&p] {
+    return new IGraphics(p, static_cast<int>(ContactSheet::kWidth), ContactSheet::kHeight, 60, 1.f,
+                         &ombrelnogpu::EmbeddedResources());
   };
   p.mLayoutFunc = [](IGraphics* g) {
     if (g->NControls() > 0) return;
@@ -259,15 +259,12 @@ TEST(EditorContactSheet, EveryFrameOfEveryBitmap)
     g->LoadFont(kFontVerdanaBold, "verdanab.ttf");
     auto* sheet = new ContactSheet;
     sheet->mUI = g;
-    sheet->SetTargetAndDrawRECTs(IRECT(0, 0, ContactSheet::kWidth, static_cast<float>(g->Height())));
     g->AttachControl(sheet);
   };
   s.Open();
   float used = 0.f;
   s.Host().OnUIThread([&] { used = static_cast<ContactSheet*>(s.UI().GetControl(0))->Layout(nullptr); });
-  s.Host().CloseEditor();
-  height = static_cast<int>(used) + 4;
-  s.Open();
+  ASSERT_LE(used, static_cast<float>(ContactSheet::kHeight));
   for (float scale : {1.f, 2.f})
   {
     const std::string path = RenderDir("editor") + "/contact-sheet@" + ScaleName(scale) + ".png";
