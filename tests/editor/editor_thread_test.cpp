@@ -10,7 +10,7 @@
 
 namespace
 {
-intptr_t Dispatch(RecordingPlugin& p, int32_t opcode, int32_t index, intptr_t value, void* ptr)
+intptr_t Dispatch(ObservedPlugin& p, int32_t opcode, int32_t index, intptr_t value, void* ptr)
 {
   vst2::AEffect* effect = static_cast<iplug::IPlugVST2&>(p).GetAEffect();
   return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
@@ -21,7 +21,7 @@ intptr_t Dispatch(RecordingPlugin& p, int32_t opcode, int32_t index, intptr_t va
 TEST(EditorThreads, HostRestoresWhileTheEditorWorks)
 {
   EditorSession s(nullptr, false);
-  RecordingPlugin& plugin = s.Plugin();
+  ObservedPlugin& plugin = s.Plugin();
   s.Host().Reset(48000, 64);
 
   void* data = nullptr;
