@@ -65,7 +65,7 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
 
 void IPlugAPIBase::QueueForUI(int paramIdx, double normalized)
 {
-  // The size is read under the lock too: the idle tick swaps the vectors.
+  // Inside the lock: the idle tick swaps the slot vectors.
   std::lock_guard<std::mutex> lock(mQueueMutex);
   if (paramIdx < 0 || static_cast<size_t>(paramIdx) >= mQueued.size()) return;
   mQueued[static_cast<size_t>(paramIdx)] = normalized;

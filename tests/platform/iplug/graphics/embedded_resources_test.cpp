@@ -1,12 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "platform/iplug/graphics/IBitmapBase.h"
 #include "resources/EmbeddedResources.h"
 
 namespace edtest
 {
 namespace
 {
+class Picture : public IControl, public IBitmapBase
+{
+public:
+  Picture(float x, float y, const IBitmap& b, double value)
+    : IControl(IRECT::MakeXYWH(x, y, static_cast<float>(b.FW()), static_cast<float>(b.FH()))), IBitmapBase(b)
+  {
+    SetValue(value);
+  }
+  void Paint(IGraphics& g) override { DrawBitmap(g, *this); }
+};
+
 // The library's own resources, through the graphics object's loaders.
 class EmbeddedResourcesTest : public EditorTest
 {
@@ -62,4 +74,21 @@ TEST_F(EmbeddedResourcesTest, EveryBitmapAndFontOfTheLayoutLoads)
     EXPECT_TRUE(G().LoadFont("Verdana Bold", "verdanab.ttf"));
   });
 }
+
+TEST_F(EmbeddedResourcesTest, ThePanelDrawnFromItsBitmapsForPeople)
+{
+  const std::string path = RenderPath("embedded", "panel-scale-1.5.png");
+  if (path.empty()) GTEST_SKIP() << "no render folder";
+  UI([&] {
+    G().AttachControl(new Picture(0, 0, G().LoadBitmap("BG_default.png"), 0));
+    G().AttachControl(new Picture(25, 50, G().LoadBitmap("VUbase.png"), 0));
+    G().AttachControl(new Picture(25, 50, G().LoadBitmap("VUneedle.png", 51), 0.7));
+    G().AttachControl(new Picture(25, 50, G().LoadBitmap("VUglass.png"), 0));
+    G().AttachControl(new Picture(247, 269, G().LoadBitmap("knob_small_white.png", 101), 0.25));
+    G().AttachControl(new Picture(137, 362, G().LoadBitmap("knob_med_black.png", 51), 1.0));
+    G().AttachControl(new Picture(403, 274, G().LoadBitmap("button_bypass.png", 2), 1.0));
+  });
+  EXPECT_TRUE(host->WritePNG(path, 1.5f));
+}
 } // namespace edtest
+
