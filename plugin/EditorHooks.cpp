@@ -1,6 +1,13 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "editor/LayoutEditor.h"
 #include "platform/iplug/graphics/IGraphics.h"
+
+void Ombrelnogpu::InstallEditorFactories()
+{
+  mMakeGraphicsFunc = [this] { return MakeEditorGraphics(*this); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutEditorCallback(*this, graphics); };
+}
 
 void Ombrelnogpu::OnEditorOpen()
 {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -32,6 +33,19 @@
 #include "plugin/persistence/IXMLPreset.h"
 #include "plugin/persistence/StateBlockCheck.h"
 
+// The editor controls of one needle meter.
+struct MeterControlIdx
+{
+  int32_t mFace = -1;
+  int32_t mOffFace = -1;
+  int32_t mNeedle = -1;
+  int32_t mPeakNeedle = -1;
+  int32_t mLamp = -1;
+  int32_t mHeldText = -1;
+  int32_t mRefText = -1;
+  int32_t mMaxText = -1;
+};
+
 // One plug-in instance.
 class Ombrelnogpu : public PluginFormatBase,
                     public IMPlugPaths,
@@ -45,6 +59,8 @@ public:
   ~Ombrelnogpu() override;
 
   // Editor hooks.
+  // The two editor callbacks: make the graphics object, lay out the controls.
+  void InstallEditorFactories();
   void OnEditorOpen() override;
   void OnEditorClose() override;
   iplug::igraphics::IGraphics* GetOpenUI() const;
@@ -163,8 +179,9 @@ public:
     int mCounter = 0;
   } mMeterInterval;
 
-  // Editor control indices, filled by the layout.
+  // Editor control indices, filled by the layout; UI thread only.
   int mClipLedIdx = -1;
+  std::array<MeterControlIdx, 2> mMeterCtrls{};
   std::vector<int> mKnobControls;
   int mUpdateControlIdx = -1;
 

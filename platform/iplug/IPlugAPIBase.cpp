@@ -107,8 +107,11 @@ void IPlugAPIBase::OnIdleTimer()
     std::fill(mQueuedSet.begin(), mQueuedSet.end(), 0);
   }
   igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr;
+  // The parameter's value now, not the one queued: a value queued before the editor closed and
+  // opened again is older than what the opening pushed.
   for (size_t i = 0; i < mDrainedSet.size(); ++i)
-    if (mDrainedSet[i] && ui) ui->SetControlValueFromDelegate(static_cast<int>(i), mDrained[i], true);
+    if (mDrainedSet[i] && ui)
+      ui->SetControlValueFromDelegate(static_cast<int>(i), GetParam(static_cast<int>(i))->GetNormalized(), true);
   OnIdleTick();
   // The tick may have closed the editor; look again.
   if (IsEditorReady())
