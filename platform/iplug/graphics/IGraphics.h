@@ -120,6 +120,8 @@ public:
   void ReleaseMouseCapture();
   // True while no menu is open.
   bool IsPopupMenuCollapsed() const;
+  // The in-editor menu control, null before it is attached.
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenu.get(); }
 
   // ---- Drawing (inside Paint; editor pixels) ----
   void FillRect(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr);
