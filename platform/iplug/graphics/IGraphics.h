@@ -173,6 +173,8 @@ public:
   bool FileDialogRunning() const;
   bool MessageBoxOpen() const;
   bool TextEntryOpen() const;
+  // The text field of the value prompt, or null before it is attached.
+  const ITextEntryControl* GetTextEntryControl() const { return mTextEntry.get(); }
 
   // ---- Input from the platform (window pixels; divided by the draw scale here) ----
   void OnMouseDown(float winX, float winY, const IMouseMod& mod, double timeSeconds);
