@@ -229,7 +229,7 @@ void IGraphics::EnableTooltips(bool enable)
 {
   if (enable == mEnableTooltips) return;
   mEnableTooltips = enable;
-  if (!enable) mTooltip->HideTip();
+  if (!enable) HideTooltip();
 }
 
 void IGraphics::HideControl(int paramIdx, bool hide)

@@ -220,6 +220,7 @@ private:
   bool ModalOpen() const;
   void SetHovered(IControl* control, float x, float y, const IMouseMod& mod);
   void EndHover();
+  void HideTooltip();
   void ApplyResizeGesture();
   void ServeTimers();
   void DrawControls(Canvas& canvas, const IRECT& clip, bool recordExtents);
@@ -270,6 +271,7 @@ private:
   bool mLastPressRight = false;
   IControl* mLastPressControl = nullptr;
   double mHoverSince = 0.0;
+  bool mTipAllowed = false;
   bool mCursorHidden = false;
 
   // Resize gesture (window pixels at the press, scale and size at the press).
