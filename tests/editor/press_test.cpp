@@ -34,7 +34,7 @@ protected:
     if (scale != 1.f)
     {
       s->Plugin().GetParam(kGUI_scale)->Set(scale);
-      s->Host().ReportAll(iplug::kPreset);
+      s->Host().ReportAll(iplug::kPresetRecall);
     }
     s->Open();
     ASSERT_EQ(s->UI().GetDrawScale(), scale);

@@ -221,4 +221,106 @@ TEST(SelectorWheelValue, WithoutAParameterTheWheelDoesNothing)
   EXPECT_EQ(loose->GetValue(), 0.0);
   EXPECT_TRUE(s.Plugin().Reports().empty());
 }
+
+TEST(SelectorDrawing, ValueFramesOfTheLayoutSelectors)
+{
+  EditorSession s;
+  for (int v = 0; v < 5; ++v)
+  {
+    s.SetFromHost(kSat_ProcMode, v);
+    EXPECT_EQ(s.ControlAs<IBPopupMenuKS>(kPlacementIdx)->CurrentFrame(), v + 1);
+  }
+  for (int v = 0; v < 4; ++v)
+  {
+    s.SetFromHost(kSat_mode, v);
+    EXPECT_EQ(s.ControlAs<IBPopupMenuKS>(kModeIdx)->CurrentFrame(), v + 1);
+  }
+}
+
+TEST(SelectorDrawing, VisibleTypeTextsMatchEachOther)
+{
+  EditorSession s;
+  std::vector<uint64_t> seen;
+  for (int v = 0; v < 5; ++v)
+  {
+    s.SetFromHost(kMeter_mode, v);
+    s.Host().DrawFrame();
+    const uint64_t left = AreaDigest(s.Host(), s.Control(33)->GetRECT());
+    // Both faces are the same picture, so the same text gives the same pixels 220 to the right.
+    EXPECT_EQ(AreaDigest(s.Host(), s.Control(45)->GetRECT()), left) << kTypes[static_cast<size_t>(v)];
+    for (uint64_t other : seen) EXPECT_NE(other, left) << kTypes[static_cast<size_t>(v)];
+    seen.push_back(left);
+  }
+}
+
+TEST(SelectorDrawing, InvisibleSelectorsLeaveNoTrace)
+{
+  EditorSession s;
+  s.SetFromHost(kMeter_mode, 2);
+  s.Host().DrawFrame();
+  const IRECT all(0, 0, 468, 450);
+  const uint64_t with = AreaDigest(s.Host(), all);
+  s.Host().OnUIThread([&] {
+    s.Control(40)->Hide(true);
+    s.Control(52)->Hide(true);
+  });
+  s.Host().DrawFrame();
+  EXPECT_EQ(AreaDigest(s.Host(), all), with);
+}
+
+TEST(SelectorDrawing, HoverFramesAndHidden)
+{
+  EditorSession s;
+  const IRECT spot(10, 400, 77, 422);
+  s.Host().DrawFrame();
+  const uint64_t empty = AreaDigest(s.Host(), spot);
+  IBPopupMenuKS* hover = nullptr;
+  IBPopupMenuKS* hidden = nullptr;
+  s.Host().OnUIThread([&] {
+    const IBitmap bitmap = s.UI().LoadBitmap("drop_chmode.png", 5);
+    hidden = new IBPopupMenuKS(10, 400, kSat_ProcMode, bitmap, false, true, false);
+    s.UI().AttachControl(hidden);
+    hover = new IBPopupMenuKS(100, 400, kSat_ProcMode, bitmap, false, false, true);
+    s.UI().AttachControl(hover);
+  });
+  s.SetFromHost(kSat_ProcMode, 4);
+  s.Host().DrawFrame();
+  EXPECT_EQ(AreaDigest(s.Host(), spot), empty);
+  EXPECT_EQ(hover->CurrentFrame(), 1);
+  s.Host().Move(120, 410);
+  EXPECT_EQ(hover->CurrentFrame(), 2);
+  s.Host().Move(300, 300);
+  EXPECT_EQ(hover->CurrentFrame(), 1);
+  // Hidden still takes the mouse.
+  s.Host().Click(20, 410);
+  EXPECT_EQ(OpenMenuItems(s.UI()), Marked(kPlacements, 4));
+}
+
+// The styled background is never switched on in the editor; a test selector switches it on.
+class StyledSelector : public IVPopupMenuKS
+{
+public:
+  StyledSelector(const IRECT& r) : IVPopupMenuKS(r, kNoParameter, kDefaultValueText, false, true)
+  {
+    mStyledBackground = true;
+  }
+};
+
+TEST(SelectorDrawing, StyledBackgroundFillsBlackWithAGreyFrame)
+{
+  EXPECT_EQ(kDefaultPopupMenuStyle.mFrameColor, COLOR_LIGHT_GRAY);
+  EXPECT_EQ(kDefaultPopupMenuStyle.mText.mSize, 14.f);
+  EXPECT_EQ(kDefaultPopupMenuStyle.mEntryText.mVAlign, EVAlign::Bottom);
+  EditorSession s;
+  s.Host().OnUIThread([&] { s.UI().AttachControl(new StyledSelector(IRECT(200, 380, 260, 420))); });
+  s.Host().DrawFrame();
+  EXPECT_EQ(s.Host().ReadPixel(230, 400), 0xFF000000u);
+  // The 1-pixel outline straddles the edge: grey over the black fill.
+  const uint32_t edge = s.Host().ReadPixel(200, 400);
+  const uint32_t r = (edge >> 16) & 0xFF, g = (edge >> 8) & 0xFF, b = edge & 0xFF;
+  EXPECT_EQ(r, g);
+  EXPECT_EQ(g, b);
+  EXPECT_GE(r, 0x60u);
+  EXPECT_LE(r, 0xC8u);
+}
 } // namespace

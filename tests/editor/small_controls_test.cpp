@@ -86,11 +86,13 @@ TEST(HiddenParameterControls, HoldTheirParametersAndTakeNoMouse)
   s.SetFromHost(kProc_forcemono, 1.0);
   EXPECT_EQ(s.Control(5)->GetValue(), 1.0);
 
-  // Every point of the editor reaches something else.
+  // Every point of the editor reaches something else: a later control, or the resizer.
+  const IRECT corner = s.UI().GetCornerResizer()->GetRECT();
   for (float y = 0.5f; y < 450.f; y += 2.f)
     for (float x = 0.5f; x < 468.f; x += 2.f)
     {
       s.Host().OnUIThread([&] { s.UI().OnMouseMove(x, y, {}); });
+      if (corner.Contains(x, y)) continue;
       ASSERT_GE(s.UI().GetMouseOver(), 6) << x << "," << y;
     }
 }
