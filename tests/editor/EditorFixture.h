@@ -71,6 +71,14 @@ public:
   std::vector<double> HostInforms(int paramIdx);
   void ClearRecords();
 
+  // The pointer arrives over (x, y) a while after the last gesture.
+  void Approach(float x, float y);
+  // Sets GUI Scale as a default preset would, before the editor opens.
+  void SetGUIScale(double scale)
+  {
+    mPlugin->GetParam(kGUI_scale)->Set(scale);
+    mPlugin->mGUIScale = scale;
+  }
   // A vertical drag from (x, y) by dy editor pixels (negative is up), in one movement.
   void Drag(float x, float y, float dy, iplug::igraphics::IMouseMod mod = {});
 

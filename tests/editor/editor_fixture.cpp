@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,9 +60,16 @@ EditorSession::~EditorSession()
 
 void EditorSession::Open()
 {
-  mHost->OpenEditor();
+  ASSERT_TRUE(mHost->OpenEditor());
   mHost->DrawFrame();
   ClearRecords();
+}
+
+void EditorSession::Approach(float x, float y)
+{
+  // Long enough after the last click that the next press is no double click.
+  mHost->AdvanceTime(1.0);
+  mHost->Move(x, y);
 }
 
 void EditorSession::SetFromHost(int paramIdx, double plain)
@@ -86,6 +95,7 @@ void EditorSession::ClearRecords()
 
 void EditorSession::Drag(float x, float y, float dy, iplug::igraphics::IMouseMod mod)
 {
+  Approach(x, y);
   mHost->Press(x, y, mod);
   mHost->Move(x, y + dy, mod);
   mHost->Release(x, y + dy, mod);

@@ -29,7 +29,7 @@ class EditorHitTest : public ::testing::TestWithParam<double>
 protected:
   EditorHitTest() : s(nullptr, false)
   {
-    s.Host().SetParamPlainFromHost(kGUI_scale, GetParam());
+    s.SetGUIScale(GetParam());
     s.Open();
   }
 

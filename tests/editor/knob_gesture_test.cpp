@@ -74,6 +74,7 @@ TEST_P(KnobGesture, DragMovesByGearedHeight)
   EXPECT_EQ(s.Display(kProc_inputtrim), "0.5");
 
   Start(kProc_inputtrim, 0.0);
+  s.Approach(kInX, kInY);
   s.Host().Press(kInX, kInY);
   for (int i = 1; i <= 12; ++i) s.Host().Move(kInX, kInY - static_cast<float>(i));
   s.Host().Release(kInX, kInY - 12);
@@ -103,6 +104,7 @@ TEST_P(KnobGesture, ModifierKeysOfTheFormat)
 TEST_P(KnobGesture, DragAfterResetStartsFromTheDefault)
 {
   Start(kProc_inputtrim, 6.0);
+  s.Approach(kInX, kInY);
   s.Host().Press(kInX, kInY, GetParam().reset);
   EXPECT_NEAR(s.Plain(kProc_inputtrim), 0.0, 1e-12);
   s.Host().Move(kInX, kInY - 12, kNone); // the key is let go, the button stays down
@@ -122,6 +124,7 @@ TEST_P(KnobGesture, RangesAndReversal)
   EXPECT_NEAR(s.Plain(kProc_mix), 50.0, 1e-9);
 
   Start(kProc_mix, 50.0);
+  s.Approach(kMixX, kMixY);
   s.Host().Press(kMixX, kMixY);
   s.Host().Move(kMixX, kMixY - 200);
   EXPECT_NEAR(s.Plain(kProc_mix), 100.0, 1e-9);
@@ -217,6 +220,7 @@ TEST_P(KnobGesture, CursorHiddenWhileDragging)
 {
   HeadlessWindow* w = s.Host().Window();
   ASSERT_NE(w, nullptr);
+  s.Approach(kInX, kInY);
   const size_t before = w->CursorHides().size();
   s.Host().Press(kInX, kInY);
   ASSERT_EQ(w->CursorHides().size(), before + 1);
@@ -226,6 +230,8 @@ TEST_P(KnobGesture, CursorHiddenWhileDragging)
   ASSERT_EQ(w->CursorHides().size(), before + 2);
   EXPECT_FALSE(w->CursorHides().back().hide);
 }
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 INSTANTIATE_TEST_SUITE_P(Formats, KnobGesture, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });

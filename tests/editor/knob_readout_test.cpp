@@ -21,6 +21,7 @@ class KnobTyping : public ::testing::Test
 protected:
   void TypeInto(float x, float y, const std::string& text, EKey finish = EKey::Enter)
   {
+    s.Approach(x, y);
     s.Host().DoubleClick(x, y);
     ASSERT_TRUE(s.UI().TextEntryOpen());
     s.Host().Move(100, 100); // the pointer leaves the knob before the text is confirmed
@@ -75,6 +76,7 @@ TEST_F(KnobTyping, UnreadableTextChangesNothing)
 
 TEST_F(KnobTyping, TextFieldTakesSixCharactersInTheReadOutBox)
 {
+  s.Approach(kCeilX, kCeilY);
   s.Host().DoubleClick(kCeilX, kCeilY);
   ASSERT_TRUE(s.UI().TextEntryOpen());
   const ITextEntryControl* entry = s.UI().GetTextEntryControl();
@@ -202,6 +204,7 @@ TEST_F(KnobFixture, RightAlignedOffsetWidensTextAndEntryNotFill)
     for (float x = box.R + 1.f; x < box.R + 20.f; x += 1.f) textPastBox |= Red(s.Host().ReadPixel(x, y)) > 100;
   EXPECT_TRUE(textPastBox);
 
+  s.Approach(box.MW(), box.MH());
   s.Host().DoubleClick(box.MW(), box.MH());
   ASSERT_TRUE(s.UI().TextEntryOpen());
   EXPECT_EQ(s.UI().GetTextEntryControl()->GetRECT(), IRECT(box.L, box.T, box.R + 20.f, box.B));
@@ -210,6 +213,7 @@ TEST_F(KnobFixture, RightAlignedOffsetWidensTextAndEntryNotFill)
 TEST_F(KnobFixture, PromptDisabledDoubleClickDoesNothing)
 {
   Open(false, true, EAlign::Center, 0.f);
+  s.Approach(215, 215);
   s.Host().DoubleClick(215, 215);
   EXPECT_FALSE(s.UI().TextEntryOpen());
   EXPECT_TRUE(s.Plugin().UIReports(kProc_inputtrim).empty());

@@ -256,8 +256,7 @@ TEST(EditorLayout, ReopeningGivesTheSameIndices)
 TEST(EditorLayout, OpeningSendsTheScaleOnceAndKeepsIt)
 {
   EditorSession s(nullptr, false);
-  s.Host().SetParamPlainFromHost(kGUI_scale, 1.5);
-  s.Host().IdleTick();
+  s.SetGUIScale(1.5);
   s.ClearRecords();
   s.Host().OpenEditor();
   EXPECT_EQ(s.Plugin().CountUI(kAct_guiscalefromeditor), 1);

@@ -120,8 +120,6 @@ public:
   void ReleaseMouseCapture();
   // True while no menu is open.
   bool IsPopupMenuCollapsed() const;
-  // The in-editor menu control, null before it is attached.
-  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenu.get(); }
 
   // ---- Drawing (inside Paint; editor pixels) ----
   void FillRect(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr);
@@ -173,8 +171,10 @@ public:
   bool FileDialogRunning() const;
   bool MessageBoxOpen() const;
   bool TextEntryOpen() const;
-  // The text field of the value prompt, or null before it is attached.
-  const ITextEntryControl* GetTextEntryControl() const { return mTextEntry.get(); }
+  // The editor's own overlays, for tests and the window layer; null before first use.
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenu.get(); }
+  ITextEntryControl* GetTextEntryControl() const { return mTextEntry.get(); }
+  IMessageBoxControl* GetMessageBoxControl() const { return mMessageBox.get(); }
 
   // ---- Input from the platform (window pixels; divided by the draw scale here) ----
   void OnMouseDown(float winX, float winY, const IMouseMod& mod, double timeSeconds);

@@ -33,10 +33,9 @@ void IGraphics::PromptUserInput(IControl& control, const IRECT& bounds, int valI
   AssertUIThread();
   const IParam* param = control.GetParam(valIdx);
   if (!param || ModalOpen()) return;
-  if (param->NDisplayTexts() > 0 && param->Type() != IParam::kTypeDouble)
+  if (param->Type() == IParam::kTypeEnum && param->NDisplayTexts() > 0)
   {
-    // Enumerations: a menu of the display texts, the current one checked. A number with a few
-    // named values (Mix's "dry" and "wet") is typed.
+    // Enumerations: a menu of the display texts, the current one checked.
     mPromptMenu = std::make_unique<IPopupMenu>();
     for (int i = 0; i < param->NDisplayTexts(); ++i)
     {
