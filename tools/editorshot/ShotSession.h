@@ -35,11 +35,6 @@ private:
 
   std::unique_ptr<iplug::testing::HostHarness> mHost;
   Ombrelnogpu* mPlugin = nullptr;
-  struct Sent
-  {
-    int idx;
-    int source;
-  };
   std::shared_ptr<std::mutex> mSentMutex = std::make_shared<std::mutex>();
-  std::shared_ptr<std::vector<Sent>> mSent = std::make_shared<std::vector<Sent>>();
+  std::shared_ptr<std::vector<std::pair<int, int>>> mSent = std::make_shared<std::vector<std::pair<int, int>>>();
 };
