@@ -152,5 +152,17 @@ TEST_F(ReadOuts, PressesPassThroughToTheFace)
   }
   s.Host().Click(61, 143);
   EXPECT_EQ(SentFromUI(s.Plugin()), std::vector<int>{kAct_meterreset});
+
+  // In the layout the faces lie above the read-outs; a read-out above a click area shows that
+  // it passes the press on by itself.
+  s.Host().OnUIThread([&] {
+    s.UI().AttachControl(new IVClickControlHiddenKS(IRECT(0, 430, 40, 450), kAct_titleclick));
+    s.UI().AttachControl(new IVTextControlKS(IRECT(0, 430, 40, 450), "-3.0", kDefaultValueText, COLOR_TRANSPARENT,
+                                             false));
+  });
+  s.ClearRecords();
+  s.Host().AdvanceTime(1.0);
+  s.Host().Click(20, 440);
+  EXPECT_EQ(SentFromUI(s.Plugin()), std::vector<int>{kAct_titleclick});
 }
 } // namespace
