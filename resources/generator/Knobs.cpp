@@ -44,11 +44,8 @@ void Body(cairo_t* cr, double c, double r, double angle, const KnobLook& look, d
   SetColour(cr, 0x000000, 0.45);
   cairo_fill(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, c - r, 0, c + r);
-  auto stop = [p](double at, std::uint32_t v) {
-    cairo_pattern_add_color_stop_rgb(p, at, ((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0);
-  };
-  stop(0, look.bodyTop);
-  stop(1, look.bodyBottom);
+  AddStop(p, 0, look.bodyTop);
+  AddStop(p, 1, look.bodyBottom);
   cairo_arc(cr, c, c, r, 0, 2 * pi);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
@@ -59,8 +56,8 @@ void Body(cairo_t* cr, double c, double r, double angle, const KnobLook& look, d
   // A soft top highlight on the face.
   cairo_arc(cr, c, c, r * 0.72, 0, 2 * pi);
   cairo_pattern_t* face = cairo_pattern_create_linear(0, c - r, 0, c + r);
-  cairo_pattern_add_color_stop_rgba(face, 0, 1, 1, 1, 0.10);
-  cairo_pattern_add_color_stop_rgba(face, 1, 0, 0, 0, 0.10);
+  AddStop(face, 0, 0xffffff, 0.10);
+  AddStop(face, 1, 0x000000, 0.10);
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);

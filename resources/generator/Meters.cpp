@@ -50,11 +50,8 @@ void Face(cairo_t* cr, const FaceLook& look, const Fonts& fonts)
   SetColour(cr, 0x0d0e10);
   cairo_fill(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(kPivotX, 40, 10, kPivotX, 60, 130);
-  auto stop = [p](double at, std::uint32_t v) {
-    cairo_pattern_add_color_stop_rgb(p, at, ((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0);
-  };
-  stop(0, look.face);
-  stop(1, look.faceEdge);
+  AddStop(p, 0, look.face);
+  AddStop(p, 1, look.faceEdge);
   RoundedRect(cr, kInX, kInY, kInW, kInH, 3);
   cairo_set_source(cr, p);
   cairo_fill(cr);
@@ -152,6 +149,18 @@ void Needle(cairo_t* cr, int frame, int frames, std::uint32_t rgb, double width,
   SetColour(cr, rgb);
   cairo_stroke(cr);
 }
+
+// A band across the top of the face that fades out downwards.
+void Fade(cairo_t* cr, std::uint32_t rgb, double alpha, double height)
+{
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, kInY, 0, kInY + height);
+  AddStop(p, 0, rgb, alpha);
+  AddStop(p, 1, rgb, 0.0);
+  cairo_rectangle(cr, kInX, kInY, kInW, height);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
 } // namespace
 
 void PaintVuBase(cairo_t* cr, int, int, const Fonts& fonts) { Face(cr, kOn, fonts); }
@@ -168,20 +177,8 @@ void PaintVuGlass(cairo_t* cr, int, int, const Fonts&)
 {
   RoundedRect(cr, kInX, kInY, kInW, kInH, 3);
   cairo_clip(cr);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, kInY, 0, kInY + 60);
-  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.16);
-  cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.0);
-  cairo_rectangle(cr, kInX, kInY, kInW, 60);
-  cairo_set_source(cr, sheen);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sheen);
-  cairo_pattern_t* shade = cairo_pattern_create_linear(0, kInY, 0, kInY + 5);
-  cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.28);
-  cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.0);
-  cairo_rectangle(cr, kInX, kInY, kInW, 5);
-  cairo_set_source(cr, shade);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shade);
+  Fade(cr, 0xffffff, 0.16, 60);
+  Fade(cr, 0x000000, 0.28, 5);
 }
 
 void PaintVuNeedlePeak(cairo_t* cr, int frame, int frames, const Fonts&) { Needle(cr, frame, frames, 0xd23a28, 1.0, false); }

@@ -12,6 +12,12 @@ void SetColour(cairo_t* cr, std::uint32_t rgb, double alpha)
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
 }
 
+void AddStop(cairo_pattern_t* pattern, double at, std::uint32_t rgb, double alpha)
+{
+  cairo_pattern_add_color_stop_rgba(pattern, at, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                                    (rgb & 0xff) / 255.0, alpha);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
   const double pi = std::numbers::pi;
@@ -27,11 +33,8 @@ void FillVertical(cairo_t* cr, double x, double y, double w, double h, double r,
                   std::uint32_t bottom)
 {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  auto stop = [p](double at, std::uint32_t c) {
-    cairo_pattern_add_color_stop_rgb(p, at, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0);
-  };
-  stop(0, top);
-  stop(1, bottom);
+  AddStop(p, 0, top);
+  AddStop(p, 1, bottom);
   RoundedRect(cr, x, y, w, h, r);
   cairo_set_source(cr, p);
   cairo_fill(cr);

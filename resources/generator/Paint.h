@@ -24,6 +24,7 @@ constexpr std::uint32_t kInk = 0x1f1e1b, kFace = 0xf1e5c4, kFaceEdge = 0xdac99c;
 enum class HAlign { Left, Centre, Right };
 
 void SetColour(cairo_t* cr, std::uint32_t rgb, double alpha = 1.0);
+void AddStop(cairo_pattern_t* pattern, double at, std::uint32_t rgb, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Fills a vertical gradient between two colours over the rectangle's height.
 void FillVertical(cairo_t* cr, double x, double y, double w, double h, double r, std::uint32_t top,

@@ -1,6 +1,9 @@
 #include "resources/imaging/PngImage.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +42,26 @@ cairo_surface_t* Surface(const Image& image)
 
 constexpr int kSheetWidth = 1600, kMargin = 12, kGap = 4, kTitle = 18;
 
+// A cairo face over font bytes from memory; cairo frees the FreeType objects with its last
+// reference. Null when FreeType cannot read the bytes.
+cairo_font_face_t* FaceFromMemory(const unsigned char* font, std::size_t size)
+{
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, font, static_cast<FT_Long>(size), 0, &face) != 0)
+  {
+    FT_Done_FreeType(library);
+    return nullptr;
+  }
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+  static const cairo_user_data_key_t key{};
+  cairo_font_face_set_user_data(cairoFace, &key, library, [](void* lib) {
+    FT_Done_FreeType(static_cast<FT_Library>(lib)); // frees the face too
+  });
+  return cairoFace;
+}
+
 // Height one entry takes on the sheet, frames wrapped into rows.
 int EntryHeight(const SheetEntry& e, int& perRow)
 {
@@ -75,8 +98,11 @@ bool DecodePng(const unsigned char* data, std::size_t size, Image& out)
   return ok;
 }
 
-bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& file)
+bool WriteContactSheet(const std::vector<SheetEntry>& entries, const unsigned char* font, std::size_t fontSize,
+                       const std::string& file)
 {
+  cairo_font_face_t* face = FaceFromMemory(font, fontSize);
+  if (face == nullptr) return false;
   int height = kMargin;
   for (const SheetEntry& e : entries)
   {
@@ -87,7 +113,7 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.20, 0.20, 0.21);
   cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, 12);
   int y = kMargin;
   for (const SheetEntry& e : entries)
@@ -126,6 +152,7 @@ bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string
     y = next;
   }
   cairo_destroy(cr);
+  cairo_font_face_destroy(face);
   const bool ok = cairo_surface_write_to_png(sheet, file.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(sheet);
   return ok;

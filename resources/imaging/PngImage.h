@@ -28,6 +28,8 @@ struct SheetEntry
 };
 
 // Writes every frame of every entry at half the stored size (editor pixels), each bitmap under
-// its name, on a grey checkerboard that shows transparency. False when the file cannot be written.
-bool WriteContactSheet(const std::vector<SheetEntry>& entries, const std::string& file);
+// its name (lettered in the given TrueType font), on a grey checkerboard that shows transparency.
+// False when the font or the file cannot be used.
+bool WriteContactSheet(const std::vector<SheetEntry>& entries, const unsigned char* font, std::size_t fontSize,
+                       const std::string& file);
 } // namespace omb_imaging

@@ -214,7 +214,9 @@ TEST(EmbeddedBitmaps, ContactSheet)
     entries.push_back({c.askedFor, &strips.back(), c.frames});
   }
   const std::string file = (dir / "contact-sheet.png").string();
-  ASSERT_TRUE(omb_imaging::WriteContactSheet(entries, file));
+  const EmbeddedResource* font = Find("ROBOTO-REGULAR.TTF");
+  ASSERT_NE(font, nullptr);
+  ASSERT_TRUE(omb_imaging::WriteContactSheet(entries, font->data, font->size, file));
   const auto bytes = ReadFile(file);
   Image sheet;
   EXPECT_TRUE(omb_imaging::DecodePng(bytes.data(), bytes.size(), sheet));
