@@ -5,7 +5,7 @@
 #include "platform/iplug/graphics/IControl.h"
 
 // Invisible controls: click areas that send an editor action, link areas, and the controls of
-// parameters that have no visible one.
+// parameters that have no visible one. None draws anything.
 
 class IVClickControlHiddenKS : public iplug::igraphics::IControl
 {
@@ -14,6 +14,12 @@ public:
     : IControl(bounds), mActionId(actionId)
   {
   }
+
+  // Sends the action when it is >= 0. A double click's second press reaches the default
+  // double click, which does nothing without a parameter.
+  void OnPress(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnRelease(float, float, const iplug::igraphics::IMouseMod&) override {}
+  void Paint(iplug::igraphics::IGraphics&) override {}
 
   int GetActionId() const { return mActionId; }
 
@@ -28,6 +34,10 @@ public:
   {
   }
 
+  // Opens the address through the editor's link opener; a failure is dropped.
+  void OnPress(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void Paint(iplug::igraphics::IGraphics&) override {}
+
   const std::string& GetURL() const { return mURL; }
 
 private:
@@ -39,4 +49,6 @@ class IVParameterControlHiddenKS : public iplug::igraphics::IControl
 {
 public:
   explicit IVParameterControlHiddenKS(int paramIdx) : IControl(iplug::igraphics::IRECT(), paramIdx) {}
+
+  void Paint(iplug::igraphics::IGraphics&) override {}
 };

@@ -187,6 +187,9 @@ void Ombrelnogpu::HandleAction(int id)
     case kAct_guiscalefromeditor:
       if (iplug::igraphics::IGraphics* ui = EditorOpenHere())
       {
+        // The editor was made at the scale in single precision: that is no change, and copying
+        // it back would move a scale such as 1.234568 by a rounding step at every opening.
+        if (ui->GetDrawScale() == static_cast<float>(mGUIScale.Get())) break;
         mGUIScale = ui->GetDrawScale();
         SetParamIfChanged(kGUI_scale, mGUIScale, false);
       }

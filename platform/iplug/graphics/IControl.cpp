@@ -121,7 +121,20 @@ void IControl::SetDirty(bool triggerAction, int)
   if (std::isfinite(mValue)) mValue = std::clamp(mValue, 0.0, 1.0);
   if (mGraphics) mGraphics->ControlDirtied(*this);
   if (!triggerAction) return;
-  if (mParamIdx >= 0 && mGraphics) mGraphics->GetDelegate().SendParameterValueFromUI(mParamIdx, mValue);
+  if (mParamIdx >= 0 && mGraphics)
+  {
+    mGraphics->GetDelegate().SendParameterValueFromUI(mParamIdx, mValue);
+    // Every other control of the parameter shows the new value too.
+    const IParam* param = GetParam();
+    const double shown = param ? param->GetNormalized() : mValue;
+    for (int i = 0; i < mGraphics->NControls(); ++i)
+    {
+      IControl* peer = mGraphics->GetControl(i);
+      if (peer == this || peer->GetParamIdx() != mParamIdx) continue;
+      peer->AcceptValue(shown, 0);
+      peer->SetDirty(false);
+    }
+  }
   if (mActionFunc) mActionFunc(this);
 }
 

@@ -78,7 +78,14 @@ void IGraphics::OnMouseDown(float winX, float winY, const IMouseMod& mod, double
   if (FileDialogRunning()) return;
   if (!IsPopupMenuCollapsed())
   {
-    mPopupMenu->OnPress(x, y, mod);
+    // The second press of a double click whose first press opened the menu is part of that
+    // click: the menu stays open.
+    const bool secondOfOpener = mLastPressControl && mLastPressControl == mPopupMenu->GetCaller() &&
+                                mod.R == mLastPressRight && timeSeconds - mLastPressTime <= kDoubleClickSeconds &&
+                                std::fabs(winX - mLastPressWinX) <= kDoubleClickWindowPixels &&
+                                std::fabs(winY - mLastPressWinY) <= kDoubleClickWindowPixels;
+    mLastPressControl = nullptr;
+    if (!secondOfOpener) mPopupMenu->OnPress(x, y, mod);
     return;
   }
   if (TextEntryOpen())

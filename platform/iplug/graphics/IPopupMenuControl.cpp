@@ -211,13 +211,25 @@ void IPopupMenuControl::Pick(int level, int item)
 
 void IPopupMenuControl::Dismiss() { Close(nullptr); }
 
+const IPopupMenu* IPopupMenuControl::GetMenu(int level) const
+{
+  return level >= 0 && level < NPanels() ? mPanels[static_cast<size_t>(level)].menu : nullptr;
+}
+
 void IPopupMenuControl::Close(IPopupMenu* picked)
 {
   IControl* caller = mCaller;
   mCaller = nullptr;
   mPanels.clear();
   SetDirty(false);
-  if (caller) caller->OnMenuPick(picked);
+  if (!caller) return;
+  // The plug-in asks which control is under the mouse to tell the user's own edits: until the
+  // pick is delivered, that is the control that opened the menu.
+  IGraphics* ui = GetUI();
+  const int over = ui ? ui->GetMouseOver() : -1;
+  if (ui) ui->SetMouseOverIdx(ui->GetControlIdx(caller));
+  caller->OnMenuPick(picked);
+  if (ui) ui->SetMouseOverIdx(over);
 }
 
 void IPopupMenuControl::Paint(IGraphics& g)

@@ -30,6 +30,10 @@ public:
   int NPanels() const { return static_cast<int>(mPanels.size()); }
   IRECT PanelRect(int level) const;
   IRECT ItemRect(int level, int item) const;
+  // The control that opened the menu, null while closed.
+  IControl* GetCaller() const { return mCaller; }
+  // The menu shown at depth level, or null.
+  const IPopupMenu* GetMenu(int level) const;
 
 private:
   struct Panel
