@@ -52,7 +52,8 @@ typename O::V SinCos(typename O::V x, double quadrantShift)
 template <class O>
 typename O::V SinV(typename O::V x)
 {
-  return SinCos<O>(x, 0.0);
+  // sin(-0) is -0, but the polynomial's sum r + r z p gives +0 there.
+  return O::Select(O::Greater(O::Abs(x), O::Set(0.0)), SinCos<O>(x, 0.0), x);
 }
 
 template <class O>

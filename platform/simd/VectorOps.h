@@ -141,7 +141,7 @@ struct Avx512Ops
   static V Select(M m, V a, V b) { return _mm512_mask_blend_pd(m, b, a); }
   static V ZeroUnless(M m, V a) { return _mm512_maskz_mov_pd(m, a); }
   static bool Any(M m) { return m != 0; }
-  static V Abs(V a) { return _mm512_castsi512_pd(_mm512_andnot_si512(Bits(_mm512_set1_pd(-0.0)), Bits(a))); }
+  static V Abs(V a) { return _mm512_castsi512_pd(_mm512_and_si512(Bits(a), _mm512_set1_epi64(0x7fffffffffffffff))); }
 
   static M OddLanes(V t) { return _mm512_test_epi64_mask(Bits(t), _mm512_set1_epi64(1)); }
   static V Bit1AsSign(V t)
