@@ -106,12 +106,11 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
     case kAlgLoudnessMomentary:
     case kAlgLoudnessShortTerm:
     {
-      if (leftOnly)
-        right = 0.0;
-      if (rightOnly)
-        left = 0.0;
-      left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
-      right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
+      // A side the selector leaves out is summed as 0 whatever its filters give: skip them.
+      if (!rightOnly)
+        left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
+      if (!leftOnly)
+        right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
       mMeanSquare.Process(rightOnly ? 0.0 : left, leftOnly ? 0.0 : right);
       // The mean changes only about every 100 ms; convert it only then.
       const double mean = mMeanSquare.GetMean();
@@ -178,6 +177,16 @@ void LevelMeter::Process(double left, double right, int channels) noexcept
   mLevel.store(mBallisticLevel, std::memory_order_relaxed);
   mLevelMax = std::max(mLevelMax, mBallisticLevel);
   mLevelMaxShown.store(mLevelMax, std::memory_order_relaxed);
+}
+
+void LevelMeter::ProcessBlock(const double* left, const double* right, int n, int channels) noexcept
+{
+  const double offset = mOffsetGain.load(std::memory_order_relaxed);
+  for (int i = 0; i < n; ++i)
+  {
+    Process(left[i], right[i], channels);
+    mEnvelope.Process(offset * mBallisticLevel);
+  }
 }
 
 double LevelMeter::GetHeldLevelDb() const
