@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/iplug/testing/HostHarness.h"
+#include "platform/r8b/SymmetricFir.h"
 #include "plugin/Ombrelnogpu.h"
 
 namespace
@@ -75,8 +78,28 @@ void Args(benchmark::internal::Benchmark* b)
   // Each meter type ("PEAK", "RMS", "EBU ML", "EBU SL", "VU") with one "warm" stage.
   for (int os : {0, 1, 2})
     for (int meter = 0; meter < 5; ++meter) b->Args({os, 1, 1, meter});
+  // The heaviest settings: five "warm" or "crisp" stages at 4x with "EBU SL".
+  constexpr int kEbuSl = 3;
+  for (int sat : {1, 2}) b->Args({2, sat, 5, kEbuSl});
 }
 BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+// --baseline: every kernel on the baseline path, as on a processor without AVX2.
+int main(int argc, char** argv)
+{
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--baseline")
+    {
+      r8b::pinSimdPath(r8b::SimdPath::Baseline);
+      std::printf("all kernels pinned to the baseline path\n");
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
