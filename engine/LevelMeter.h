@@ -64,6 +64,10 @@ public:
 
 private:
   double Measure(double left, double right, int channels) noexcept;
+  // The loudness of the window's current mean.
+  double Loudness() noexcept;
+  // The ballistic level after one measured value, published.
+  void Follow(double e) noexcept;
 
   double mAttackCoef = 0.0;
   double mReleaseCoef = 0.0;
