@@ -24,7 +24,7 @@ typename O::V ZeroIfNaN(typename O::V v)
 
 // One stage's distortion part. The offset keeps the even quotients away from 0/0 at x = 0.
 template <class O, int Mode>
-typename O::V Transfer(typename O::V x, typename O::V even, typename O::V odd, double crispOddScale)
+[[gnu::always_inline]] inline typename O::V Transfer(typename O::V x, typename O::V even, typename O::V odd, double crispOddScale)
 {
   using V = typename O::V;
   if constexpr (Mode == kSatClean)
@@ -60,24 +60,24 @@ typename O::V Transfer(typename O::V x, typename O::V even, typename O::V odd, d
   }
 }
 
-// out[i] = f(in[i], even[i], odd[i]); the last partial vector through zero-padded copies.
-template <class O, class F>
+// f(in, even, odd, out) over groups of U vectors; the last partial group through zero-padded copies.
+template <class O, int U, class F>
 void ForBlock(const SaturatorKernelArgs& a, F f)
 {
-  constexpr int L = O::kLanes;
+  constexpr int G = U * O::kLanes;
   int i = 0;
-  for (; i + L <= a.n; i += L)
-    O::Store(a.out + i, f(O::Load(a.in + i), O::Load(a.even + i), O::Load(a.odd + i)));
+  for (; i + G <= a.n; i += G)
+    f(a.in + i, a.even + i, a.odd + i, a.out + i);
   if (i == a.n)
     return;
-  double x[L] = {}, e[L] = {}, o[L] = {}, y[L];
+  double x[G] = {}, e[G] = {}, o[G] = {}, y[G];
   for (int j = 0; i + j < a.n; ++j)
   {
     x[j] = a.in[i + j];
     e[j] = a.even[i + j];
     o[j] = a.odd[i + j];
   }
-  O::Store(y, f(O::Load(x), O::Load(e), O::Load(o)));
+  f(x, e, o, y);
   for (int j = 0; i + j < a.n; ++j)
     a.out[i + j] = y[j];
 }
@@ -86,24 +86,38 @@ template <class O, int Mode>
 void StagesOf(const SaturatorKernelArgs& a)
 {
   using V = typename O::V;
+  // Each sample's stages are one long chain of dependent steps: several vectors go through them
+  // side by side so the processor has independent work while one waits.
+  constexpr int U = 4;
+  constexpr int L = O::kLanes;
   const int stages = a.stages < 1 ? 1 : (a.stages > 5 ? 5 : a.stages);
-  ForBlock<O>(a, [&](V x, V even, V odd) {
-    const V g = ClampUnit<O>(x);
-    V y = ZeroIfNaN<O>(Transfer<O, Mode>(ClampUnit<O>(O::Add(g, O::Set(0.0))), even, odd, a.crispOddScale));
+  ForBlock<O, U>(a, [&](const double* in, const double* ev, const double* od, double* out) {
+    V g[U], y[U], even[U], odd[U];
+#pragma GCC unroll 4
+    for (int u = 0; u < U; ++u)
+    {
+      g[u] = ClampUnit<O>(O::Load(in + u * L));
+      even[u] = O::Load(ev + u * L);
+      odd[u] = O::Load(od + u * L);
+      y[u] = ZeroIfNaN<O>(Transfer<O, Mode>(ClampUnit<O>(O::Add(g[u], O::Set(0.0))), even[u], odd[u], a.crispOddScale));
+    }
     for (int s = 2; s <= stages; ++s)
-      y = ZeroIfNaN<O>(Transfer<O, Mode>(ClampUnit<O>(O::Add(y, g)), even, odd, a.crispOddScale));
-    return y;
+#pragma GCC unroll 4
+      for (int u = 0; u < U; ++u)
+        y[u] = ZeroIfNaN<O>(Transfer<O, Mode>(ClampUnit<O>(O::Add(y[u], g[u])), even[u], odd[u], a.crispOddScale));
+#pragma GCC unroll 4
+    for (int u = 0; u < U; ++u)
+      O::Store(out + u * L, y[u]);
   });
 }
 
 template <class O>
 void Classic(const SaturatorKernelArgs& a)
 {
-  using V = typename O::V;
-  ForBlock<O>(a, [&](V x, V, V) {
+  ForBlock<O, 1>(a, [&](const double* in, const double*, const double*, double* out) {
     // min first: a NaN input becomes 1.
-    const V c = O::Max(O::Min(x, O::Set(1.0)), O::Set(-1.0));
-    return ClampUnit<O>(O::Div(simd::SinV<O>(O::Mul(O::Set(a.classicK), c)), O::Set(a.classicSinK)));
+    const auto c = O::Max(O::Min(O::Load(in), O::Set(1.0)), O::Set(-1.0));
+    O::Store(out, ClampUnit<O>(O::Div(simd::SinV<O>(O::Mul(O::Set(a.classicK), c)), O::Set(a.classicSinK))));
   });
 }
 
@@ -123,8 +137,9 @@ void Stages(const SaturatorKernelArgs& a)
 template <class O, int Mode>
 void TransferOf(const SaturatorKernelArgs& a)
 {
-  using V = typename O::V;
-  ForBlock<O>(a, [&](V x, V even, V odd) { return Transfer<O, Mode>(x, even, odd, a.crispOddScale); });
+  ForBlock<O, 1>(a, [&](const double* in, const double* even, const double* odd, double* out) {
+    O::Store(out, Transfer<O, Mode>(O::Load(in), O::Load(even), O::Load(odd), a.crispOddScale));
+  });
 }
 
 template <class O>

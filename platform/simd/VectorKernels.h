@@ -11,7 +11,7 @@ namespace
 {
 // sin (quadrantShift 0) or cos (quadrantShift 1) of x.
 template <class O>
-typename O::V SinCos(typename O::V x, double quadrantShift)
+[[gnu::always_inline]] inline typename O::V SinCos(typename O::V x, double quadrantShift)
 {
   using V = typename O::V;
   // x = k pi/2 + r with |r| <= pi/4 (a little more where x pi/2 rounds up to a half). pi/2 is
@@ -50,20 +50,20 @@ typename O::V SinCos(typename O::V x, double quadrantShift)
 }
 
 template <class O>
-typename O::V SinV(typename O::V x)
+[[gnu::always_inline]] inline typename O::V SinV(typename O::V x)
 {
   // sin(-0) is -0, but the polynomial's sum r + r z p gives +0 there.
   return O::Select(O::Greater(O::Abs(x), O::Set(0.0)), SinCos<O>(x, 0.0), x);
 }
 
 template <class O>
-typename O::V CosV(typename O::V x)
+[[gnu::always_inline]] inline typename O::V CosV(typename O::V x)
 {
   return SinCos<O>(x, 1.0);
 }
 
 template <class O>
-typename O::V ExpV(typename O::V x)
+[[gnu::always_inline]] inline typename O::V ExpV(typename O::V x)
 {
   using V = typename O::V;
   // Outside [-750, 710] the result is 0 or infinity either way; NaN passes both limits.
