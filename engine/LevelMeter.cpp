@@ -223,12 +223,25 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
     if (mPreDelayR.GetDelay() != 0)
       for (int i = 0; i < m; ++i)
         r[i] = mPreDelayR.Process(r[i]);
-    if (!rightOnly)
+    // Both sides in one loop where both count: their recursions then overlap.
+    if (!rightOnly && !leftOnly)
+    {
+      for (int i = 0; i < m; ++i)
+      {
+        l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
+        r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+      }
+    }
+    else if (!rightOnly)
+    {
       for (int i = 0; i < m; ++i)
         l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
-    if (!leftOnly)
+    }
+    else if (!leftOnly)
+    {
       for (int i = 0; i < m; ++i)
         r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+    }
     for (int i = 0; i < m; ++i)
     {
       mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);

@@ -72,13 +72,27 @@ void Saturator::Process(const double* in, double* out, int n)
   for (int pos = 0; pos < n; pos += kMaxBlock)
   {
     const int len = n - pos < kMaxBlock ? n - pos : kMaxBlock;
-    for (int i = 0; i < len; ++i)
-      StepDrift(i);
+    StepDrift(len);
     ProcessBlock(in + pos, out + pos, len);
   }
 }
 
-void Saturator::StepDrift(int i)
+void Saturator::StepDrift(int n)
+{
+  for (int i = 0; i < n; ++i)
+    StepDriftAt(i);
+}
+
+void Saturator::StepDrift(Saturator& first, Saturator& second, int n)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    first.StepDriftAt(i);
+    second.StepDriftAt(i);
+  }
+}
+
+inline void Saturator::StepDriftAt(int i)
 {
   if (mMode == kSatClassic)
     return;

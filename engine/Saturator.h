@@ -25,9 +25,12 @@ public:
   // Copies the settings; even, odd and fluctuation in percent.
   void SetParams(double fluctuation, double evenPercent, double oddPercent, int mode, int stages);
   double Process(double x);
-  // The drift of the next sample, kept as sample i of the coming block (i < kMaxBlock).
-  void StepDrift(int i);
-  // n <= kMaxBlock samples whose drift StepDrift(0 .. n-1) has run; in and out may be the same.
+  // The drift of the next n <= kMaxBlock samples, kept for the coming block.
+  void StepDrift(int n);
+  // The same for two saturators, alternating sample by sample (the order of their draws when
+  // each sample went through both in turn).
+  static void StepDrift(Saturator& first, Saturator& second, int n);
+  // n samples whose drift StepDrift has prepared; in and out may be the same.
   void ProcessBlock(const double* in, double* out, int n);
   // StepDrift and ProcessBlock over any length, in pieces of kMaxBlock.
   void Process(const double* in, double* out, int n);
@@ -61,6 +64,7 @@ public:
   int32_t mStages = 1;
 
 private:
+  void StepDriftAt(int i);
   // The stage chain over a block with the amounts in mEvenAt and mOddAt, then the harmonic filter
   // and the dry sum sample by sample.
   void RunStages(const double* in, double* out, int n, int mode, int stages, bool filterOn);

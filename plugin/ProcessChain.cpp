@@ -231,13 +231,9 @@ void Ombrelnogpu::Saturate(double* l, double* r, int n, bool stereo)
   default:
   {
     // Both saturators draw from this thread's generator: their drift steps alternate sample by
-    // sample as they always did, so the sequence of draws stays the same.
+    // sample, so the sequence of draws stays the same.
     Saturator& sat1 = mSaturators[1];
-    for (int i = 0; i < n; ++i)
-    {
-      sat0.StepDrift(i);
-      sat1.StepDrift(i);
-    }
+    Saturator::StepDrift(sat0, sat1, n);
     sat0.ProcessBlock(l, l, n);
     sat1.ProcessBlock(r, r, n);
     break;
