@@ -85,18 +85,20 @@ void Args(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-// --baseline: every kernel on the baseline path, as on a processor without AVX2.
+// --baseline or --avx2: every kernel pinned to that path, as on a processor without the wider
+// ones.
 int main(int argc, char** argv)
 {
   for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--baseline")
-    {
-      r8b::pinSimdPath(r8b::SimdPath::Baseline);
-      std::printf("all kernels pinned to the baseline path\n");
-      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-      --argc;
-      break;
-    }
+  {
+    const std::string arg = argv[i];
+    if (arg != "--baseline" && arg != "--avx2") continue;
+    r8b::pinSimdPath(arg == "--avx2" ? r8b::SimdPath::Avx2 : r8b::SimdPath::Baseline);
+    std::printf("kernels pinned to the %s path\n", arg.c_str() + 2);
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,11 +7,10 @@
 #include "engine/Saturator.h"
 #include "platform/os/Rand.h"
 #include "tests/support/ReferenceSaturator.h"
+#include "tests/support/SimdPathTest.h"
 
 namespace
 {
-using simd::SimdPath;
-
 std::vector<double> Signal()
 {
   std::vector<double> x;
@@ -23,16 +22,8 @@ std::vector<double> Signal()
   return x;
 }
 
-class SaturatorBlocks : public testing::TestWithParam<SimdPath>
+class SaturatorBlocks : public SimdPathTest
 {
-protected:
-  void SetUp() override
-  {
-    if (!simd::simdPathSupported(GetParam()))
-      GTEST_SKIP() << "this processor lacks the path";
-    simd::pinSimdPath(GetParam());
-  }
-  void TearDown() override { simd::unpinSimdPath(); }
 };
 
 // Block lengths that split the drift periods and vectors anywhere: the same samples as one sample
@@ -88,12 +79,5 @@ TEST_P(SaturatorBlocks, NaNStaysNaNWithoutTouchingTheFilter)
   }
 }
 
-std::string PathName(const testing::TestParamInfo<SimdPath>& info)
-{
-  const char* const names[] = {"Baseline", "Avx2", "Avx512"};
-  return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, SaturatorBlocks, testing::Values(SimdPath::Baseline, SimdPath::Avx2, SimdPath::Avx512),
-                         PathName);
+OMB_INSTANTIATE_SIMD_PATHS(SaturatorBlocks);
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/r8b/CDSPResampler.h"
 #include "platform/r8b/SymmetricFir.h"
 #include "tests/platform/r8b/resampler_fixture.h"
+#include "tests/support/SimdPathTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 using r8b::CDSPResampler24_44k;
@@ -111,16 +111,8 @@ TEST(CDSPResamplerTest, UnsupportedSettingsAreRefusedAtConstruction)
 }
 
 // Each SIMD path on its own, and both against each other: the kernels round alike.
-class CDSPResamplerStreamingTest : public testing::TestWithParam<r8b::SimdPath>
+class CDSPResamplerStreamingTest : public SimdPathTest
 {
-protected:
-  void SetUp() override
-  {
-    if (!r8b::simdPathSupported(GetParam()))
-      GTEST_SKIP() << "this processor lacks the path";
-    r8b::pinSimdPath(GetParam());
-  }
-  void TearDown() override { r8b::unpinSimdPath(); }
 };
 
 TEST_P(CDSPResamplerStreamingTest, OutputDoesNotDependOnTheBlockSplit)
@@ -168,15 +160,7 @@ TEST_P(CDSPResamplerStreamingTest, ClearReturnsToTheStateOfANewObject)
     }
 }
 
-std::string PathName(const testing::TestParamInfo<r8b::SimdPath>& info)
-{
-  const char* const names[] = {"Baseline", "Avx2", "Avx512"};
-  return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, CDSPResamplerStreamingTest,
-                         testing::Values(r8b::SimdPath::Baseline, r8b::SimdPath::Avx2, r8b::SimdPath::Avx512),
-                         PathName);
+OMB_INSTANTIATE_SIMD_PATHS(CDSPResamplerStreamingTest);
 
 TEST(CDSPResamplerTest, SimdPathsAgreeToRounding)
 {

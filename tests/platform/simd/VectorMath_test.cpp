@@ -1,4 +1,5 @@
 #include "platform/simd/VectorMath.h"
+#include "tests/support/SimdPathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,8 @@ std::vector<Range> Ranges()
   };
 }
 
-class VectorMath : public testing::TestWithParam<SimdPath>
+class VectorMath : public SimdPathTest
 {
-protected:
-  void SetUp() override
-  {
-    if (!simd::simdPathSupported(GetParam()))
-      GTEST_SKIP() << "this processor lacks the path";
-  }
 };
 
 TEST_P(VectorMath, RelativeErrorAgainstTheCLibrary)
@@ -178,12 +173,5 @@ TEST_P(VectorMath, InPlaceAndEveryTailLength)
   }
 }
 
-std::string PathName(const testing::TestParamInfo<SimdPath>& info)
-{
-  const char* const names[] = {"Baseline", "Avx2", "Avx512"};
-  return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, VectorMath, testing::Values(SimdPath::Baseline, SimdPath::Avx2, SimdPath::Avx512),
-                         PathName);
+OMB_INSTANTIATE_SIMD_PATHS(VectorMath);
 } // namespace
