@@ -1,6 +1,6 @@
 # Warnings for our own code only (never for system headers).
 add_library(omb_warnings INTERFACE)
-target_compile_options(omb_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(omb_warnings INTERFACE -Wall -Wextra $<$<BOOL:${OMB_WERROR}>:-Werror>)
 
 # omb_library(NAME DIR [LIBS...]): a static library of every .cpp directly in DIR.
 function(omb_library name dir)

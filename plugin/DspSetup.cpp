@@ -1,18 +1,66 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "plugin/Ombrelnogpu.h"
 
+namespace
+{
+// The largest oversampling factor the plug-in offers ("4x").
+constexpr int kMaxOversampling = 4;
+constexpr int kLatencyDelaySize = 2048;
+} // namespace
+
 int Ombrelnogpu::InitDsp()
 {
-  os::LockGuard lock(mProcessLock);
-
   // A rate or block size no host can run at leaves the engine as it was.
   if (!(mLastSampleRate > 0.0) || !std::isfinite(mLastSampleRate) || mLastBlockSize < 1) return mProcessingLatency;
 
-  const int factor = OversamplingIndexToFactor(mOSMode);
-  mOversampler.Init(factor, 4, mLastSampleRate, mLastBlockSize, 4, 2, 2);
-  const double fs = mLastSampleRate * factor;
+  Reconfigure([this] { return PrepareDsp(CurrentDspSettings()); },
+              [this](PreparedDsp& prepared) { return ApplyDsp(prepared); });
+  return mProcessingLatency;
+}
+
+Ombrelnogpu::DspSettings Ombrelnogpu::CurrentDspSettings() const
+{
+  return {mLastSampleRate, mLastBlockSize, OversamplingIndexToFactor(mOSMode), mMeterMode};
+}
+
+std::unique_ptr<Ombrelnogpu::PreparedDsp> Ombrelnogpu::PrepareDsp(const DspSettings& settings)
+{
+  auto prepared = std::make_unique<PreparedDsp>();
+  prepared->settings = settings;
+  if (mOversampler.NeedsRebuild(settings.rate, settings.block))
+  {
+    prepared->oversampler.Init(settings.factor, kMaxOversampling, settings.rate, settings.block, 4, 2, 2);
+    prepared->newOversampler = true;
+  }
+  else if (mOversampler.Accepts(settings.factor))
+  {
+    // Not the factor in use, so no block runs these resamplers.
+    mOversampler.ResetFor(settings.factor);
+  }
+
+  const double fs = settings.rate * settings.factor;
+  for (LevelMeterSetup& meter : prepared->meters) meter = LevelMeterSetup::ForMeterType(settings.meterType, fs);
+  for (DelayLine& delay : prepared->latencyDelays)
+  {
+    delay.Allocate(kLatencyDelaySize);
+    delay.SetDelay(0);
+  }
+  return prepared;
+}
+
+bool Ombrelnogpu::ApplyDsp(PreparedDsp& prepared)
+{
+  const DspSettings& settings = prepared.settings;
+  if (!(settings == CurrentDspSettings())) return false;
+
+  if (prepared.newOversampler)
+    mOversampler.Swap(prepared.oversampler);
+  else if (mOversampler.Accepts(settings.factor))
+    mOversampler.SelectFactor(settings.factor);
+  const double fs = settings.rate * settings.factor;
 
   for (Clipper& clipper : mClippers) clipper.mK = 6.0 / std::log(2.0);
   SetupClippers();
@@ -20,13 +68,9 @@ int Ombrelnogpu::InitDsp()
   for (Saturator& saturator : mSaturators) saturator.Reset(fs);
   UpdateSaturationParams();
 
-  for (DelayLine& delay : mLatencyDelays)
-  {
-    delay.Allocate(2048);
-    delay.SetDelay(0);
-  }
-
-  SetUpMeters(fs);
+  std::swap(mLatencyDelays, prepared.latencyDelays);
+  // Fresh meters: measurements, held values and envelopes start from nothing.
+  for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(prepared.meters[i]);
 
   // An attack time of 0: the held value jumps to each new maximum.
   mClipEnvelope.mInverted = 1;
@@ -42,7 +86,7 @@ int Ombrelnogpu::InitDsp()
   mBypassFade.mCoef = std::pow(10.0, -1.0 / (0.05 * fs));
 
   mProcessingLatency = GetOversamplingLatency();
-  return mProcessingLatency;
+  return true;
 }
 
 void Ombrelnogpu::SetupClippers()

@@ -52,7 +52,10 @@ void Ombrelnogpu::OnProcessorReset()
   // A rate of 0, a NaN or an empty block would divide by zero in the set-up: keep what we have.
   if (!std::isfinite(rate) || rate < 1.0 || blockSize < 1) return;
 
-  os::LockGuard lock(mProcessLock);
+  // The new rate and block size, the set-up for them and the latency push stay together: a
+  // reset on another thread waits. The set-up takes mProcessLock only to swap itself in, and the
+  // push, whatever the host does with it, comes after.
+  const std::lock_guard<std::recursive_mutex> serial(mReconfigureLock);
   if (rate == mLastSampleRate && blockSize == mLastBlockSize) return;
   mLastSampleRate = rate;
   mLastBlockSize = blockSize;

@@ -5,11 +5,6 @@ namespace
 constexpr int kSelectBoth = 0, kSelectLeft = 1, kSelectRight = 2;
 } // namespace
 
-void Ombrelnogpu::SetUpMeters(double processingRate)
-{
-  for (auto& meter : mMeters) meter.SetMeterType(mMeterMode, processingRate);
-}
-
 void Ombrelnogpu::FeedMeterPair(LevelMeter& first, LevelMeter& second, const double* l, const double* r, int n,
                                 bool stereo)
 {
@@ -37,30 +32,31 @@ double Ombrelnogpu::ProcessingRate() const { return OversamplingIndexToFactor(mO
 void Ombrelnogpu::ChangeMeterType(int meterType)
 {
   // The new buffers (megabytes for "EBU SL" at high rates) are built before the lock and the old
-  // ones freed after it, so a block never waits on an allocation. A reset or oversampling switch
-  // on another thread may change the rate meanwhile: then build again for the new rate. A later
-  // change of the type makes this one moot.
-  for (;;)
+  // ones freed after it. A reset or oversampling switch may change the rate meanwhile: then they
+  // are built again for the new rate. A later change of the type makes this one moot.
+  struct PreparedMeters
   {
-    const double rate = ProcessingRate();
+    double rate;
     std::array<LevelMeterSetup, 4> setups;
-    for (auto& setup : setups) setup = LevelMeterSetup::ForMeterType(meterType, rate);
-    os::LockGuard lock(mProcessLock);
-    if (mMeterMode != meterType) return;
-    if (rate != ProcessingRate()) continue;
-    for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(setups[i]);
-    return;
-  }
+  };
+  Reconfigure(
+    [&] {
+      auto prepared = std::make_unique<PreparedMeters>();
+      prepared->rate = ProcessingRate();
+      for (auto& setup : prepared->setups) setup = LevelMeterSetup::ForMeterType(meterType, prepared->rate);
+      return prepared;
+    },
+    [&](PreparedMeters& prepared) {
+      if (mMeterMode != meterType) return true;
+      if (prepared.rate != ProcessingRate()) return false;
+      for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(prepared.setups[i]);
+      return true;
+    });
 }
 
 void Ombrelnogpu::ResetMeters()
 {
-  os::LockGuard lock(mProcessLock);
-  for (auto& meter : mMeters)
-  {
-    meter.Reset();
-    meter.mEnvelope.mValue = 0.0;
-    meter.mEnvelope.mMax = 0.0;
-    meter.mEnvelope.mPhase = 0;
-  }
+  // New zeroed buffers rather than clearing the old ones, which would take milliseconds under
+  // the lock for the long windows.
+  ChangeMeterType(mMeterMode);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,8 +71,9 @@ public:
   void ShowMessageBox(const std::string& text, const std::string& caption);
 
   // Audio engine. InitDsp prepares every engine object for mLastSampleRate, mLastBlockSize and
-  // the oversampling choice and returns the new latency; it and the two set-ups below take
-  // mProcessLock themselves, so none of them ever overlaps a block.
+  // the oversampling choice and returns the new latency: it builds what allocates without
+  // mProcessLock and swaps it in under the lock (Reconfigure). It and the two set-ups below take
+  // the lock themselves, so none of them ever overlaps a block.
   int InitDsp();
   // Both clippers from the ceiling mirror.
   void SetupClippers();
@@ -101,13 +103,16 @@ public:
   void RescanUserPresets();
 
   // --- state of the instance (declaration order is destruction order reversed) ---
-  // Written under mProcessLock; a meter-type change reads them without it.
+  // Written by reconfigurations only (under mReconfigureLock), read by them without mProcessLock.
   std::atomic<double> mLastSampleRate{0.0};
   std::atomic<int> mLastBlockSize{0};
   std::atomic<int> mProcessingLatency{0};
   RequestFlag mAboutRequested;
   RequestFlag mUpdateCheckRequested;
   os::RecursiveLock mProcessLock;
+  // Serialises the reconfigurations (Reconfigure); the audio thread never takes it. Taken before
+  // mProcessLock, never while holding it.
+  std::recursive_mutex mReconfigureLock;
   RequestFlag mMeterRefresh;
   RequestFlag mResizePending;
   // Editor work asked for off the UI thread, served by the next idle tick.
@@ -232,14 +237,56 @@ private:
   void Clip(double* l, double* r, int n, bool stereo);
   void Monitor(double* l, double* r, int n);
 
+  // One reconfiguration of the engine. prepare() builds, without mProcessLock, everything that
+  // allocates and returns it owned (a unique_ptr). apply(prepared) runs under the lock: it checks
+  // that the settings the preparation was made for still hold and swaps it in (pointers and small
+  // values only), or returns false to have it built again. The replaced buffers, now in the
+  // prepared object, are freed after the lock is released. mReconfigureLock keeps two
+  // reconfigurations from interleaving.
+  template <class Prepare, class Apply>
+  void Reconfigure(Prepare&& prepare, Apply&& apply)
+  {
+    const std::lock_guard<std::recursive_mutex> serial(mReconfigureLock);
+    for (;;)
+    {
+      const auto prepared = prepare();
+      const os::LockGuard lock(mProcessLock);
+      if (apply(*prepared)) return;
+    }
+  }
+
+  // What a DSP set-up is built for, and what it allocates.
+  struct DspSettings
+  {
+    double rate = 0.0;
+    int block = 0;
+    int factor = 1;
+    int meterType = 0;
+    bool operator==(const DspSettings&) const = default;
+  };
+  struct PreparedDsp
+  {
+    DspSettings settings;
+    // A new resampler set when the rate or block size changed; otherwise the running set only
+    // switches its factor.
+    bool newOversampler = false;
+    Oversampler oversampler;
+    std::array<LevelMeterSetup, 4> meters;
+    std::array<DelayLine, 2> latencyDelays;
+  };
+  DspSettings CurrentDspSettings() const;
+  std::unique_ptr<PreparedDsp> PrepareDsp(const DspSettings& settings);
+  bool ApplyDsp(PreparedDsp& prepared);
+
   // The level meters' part of the engine.
-  void SetUpMeters(double processingRate);
   void FeedInputMeters(const double* l, const double* r, int n, bool stereo);
   void FeedOutputMeters(const double* l, const double* r, int n, bool stereo);
   void FeedMeterPair(LevelMeter& first, LevelMeter& second, const double* l, const double* r, int n, bool stereo);
+  // New meters of a type, built without the lock and swapped in.
   void ChangeMeterType(int meterType);
   // The rate the engine runs at: the host's rate times the oversampling factor.
   double ProcessingRate() const;
+  // Fresh meters of the current type: a cleared measurement, held value and envelope.
   void ResetMeters();
 
   // Mirrors back to their initial values, before DefineParameters takes its defaults from them.

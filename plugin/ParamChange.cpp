@@ -51,12 +51,8 @@ void Ombrelnogpu::HandleParameter(int idx, iplug::EParamSource source)
       if (intValue != mOSMode)
       {
         mOSMode = intValue;
-        {
-          os::LockGuard lock(mProcessLock);
-          mOversampler.SetFactor(OversamplingIndexToFactor(mOSMode));
-          InitDsp();
-        }
-        ResetMeters();
+        // Switches the factor; the fresh meters it swaps in are the meter reset of the switch.
+        InitDsp();
       }
       break;
     case kProc_bypass:

@@ -70,13 +70,17 @@ void Ombrelnogpu::ProcessOversampled(double** inputs, double** outputs, int n, i
   int c = 0;
   for (int i = 0; i < nOut; ++i) c = (*os.mDown)[i]->process(os.mDownInputs[i].Data(), m, os.mDownOutputs[i]);
 
-  if (c != n)
+  if (c > n)
   {
-    // While the resamplers fill (or on any other length) the block is silent.
+    // More than the block (no resampler of ours delivers that): the block is silent.
     ClearChannelBuffers(outputs, frames, 2);
     return;
   }
-  for (int i = 0; i < nOut; ++i) CopyChannelBuffer(os.mDownOutputs[i], outputs[i], frames, 0);
+  // While the resamplers fill, the down-samplers deliver fewer samples: the latest ones of the
+  // block, which the next blocks continue. They end the block, after silence.
+  const auto lead = static_cast<uint64_t>(n - c);
+  if (lead > 0) ClearChannelBuffers(outputs, lead, 2);
+  for (int i = 0; i < nOut; ++i) CopyChannelBuffer(os.mDownOutputs[i], outputs[i], static_cast<uint64_t>(c), lead);
 }
 
 Ombrelnogpu::ChannelPointers Ombrelnogpu::MapChannelPointers(double** inputs, double** outputs, int nProc, int nOut)

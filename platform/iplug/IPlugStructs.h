@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,8 +29,14 @@ public:
   int PutBytes(const void* data, int size)
   {
     if (size <= 0) return Size();
+    // Grow, then copy into the new tail: the bounds are plain to the compiler. Bytes of this
+    // chunk itself are found again by their offset after the growth.
     const auto* p = static_cast<const uint8_t*>(data);
-    mBytes.insert(mBytes.end(), p, p + size);
+    const size_t at = mBytes.size();
+    const bool own = at > 0 && std::less_equal<>()(mBytes.data(), p) && std::less<>()(p, mBytes.data() + at);
+    const size_t offset = own ? static_cast<size_t>(p - mBytes.data()) : 0;
+    mBytes.resize(at + static_cast<size_t>(size));
+    std::memcpy(mBytes.data() + at, own ? mBytes.data() + offset : p, static_cast<size_t>(size));
     return Size();
   }
 

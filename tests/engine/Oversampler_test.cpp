@@ -45,8 +45,18 @@ TEST(Oversampler, FirstInitBuildsAndMeasures)
   EXPECT_EQ(os.mUpLength, kBlock);
   EXPECT_EQ(os.mDownLength, 4 * kBlock);
   EXPECT_EQ(os.mUp, &os.mUpByFactor[1]);
-  EXPECT_EQ(os.mUpByFactor[8].size(), 4u);
-  EXPECT_EQ(os.mDownByFactor[8].size(), 2u);
+  // Resamplers for the factors up to the maximum only.
+  for (int f = 0; f < 3; ++f)
+  {
+    EXPECT_EQ(os.mUpByFactor[f].size(), 4u) << f;
+    EXPECT_EQ(os.mDownByFactor[f].size(), 2u) << f;
+  }
+  for (int f = 3; f < Oversampler::kNumFactors; ++f)
+  {
+    EXPECT_TRUE(os.mUpByFactor[f].empty()) << f;
+    EXPECT_TRUE(os.mDownByFactor[f].empty()) << f;
+    EXPECT_EQ(os.mLatency[f], 0) << f;
+  }
   for (const auto& buf : os.mDownInputs) EXPECT_EQ(reinterpret_cast<uintptr_t>(buf.Data()) % 64, 0u);
   EXPECT_EQ(os.mLatency[0], 0);
 
@@ -89,32 +99,39 @@ TEST(Oversampler, RebuildsOnlyForNewBlockSizeOrIntegerRate)
   EXPECT_EQ(os.mFactor, 4);
 }
 
-// Output count of one up-resampler block: a fresh resampler delivers less while it fills.
-int UpCount(Oversampler& os)
+// One up-resampler block of a ramp. Once the filters reach back no further than the ramps fed
+// before, every block comes out the same, so the output tells a path just reset from one that
+// has run.
+std::vector<double> UpBlock(Oversampler& os)
 {
-  std::vector<double> in(kBlock, 0.25);
+  std::vector<double> in(kBlock);
+  for (int i = 0; i < kBlock; ++i) in[static_cast<size_t>(i)] = 0.25 + i / 256.0;
   double* out = nullptr;
-  return (*os.mUp)[0]->process(in.data(), kBlock, out);
+  const int n = (*os.mUp)[0]->process(in.data(), kBlock, out);
+  return std::vector<double>(out, out + n);
 }
 
 TEST(Oversampler, SetFactorRules)
 {
   Oversampler os;
   InitPlugInWay(os, 2);
-  const int fresh = UpCount(os);
-  const int running = UpCount(os);
+  const std::vector<double> fresh = UpBlock(os);
+  // Reset to a path that has run on silence: all of its output from the first block on.
+  EXPECT_EQ(fresh.size(), 2u * kBlock);
+  for (int i = 0; i < 4; ++i) UpBlock(os);
+  const std::vector<double> running = UpBlock(os);
   ASSERT_NE(fresh, running);
 
-  // The factor in use, or one above the maximum: nothing is cleared.
+  // The factor in use, or one above the maximum: nothing is reset.
   os.SetFactor(2);
   os.SetFactor(8);
   EXPECT_EQ(os.mFactor, 2);
-  EXPECT_EQ(UpCount(os), running);
+  EXPECT_EQ(UpBlock(os), running);
 
-  // A change clears every resampler.
+  // A change resets the resamplers it selects.
   os.SetFactor(4);
   os.SetFactor(2);
-  EXPECT_EQ(UpCount(os), fresh);
+  EXPECT_EQ(UpBlock(os), fresh);
 
   // A factor outside the list runs on the factor-1 resamplers with no latency.
   os.SetFactor(3);
@@ -127,5 +144,81 @@ TEST(Oversampler, SetFactorRules)
   EXPECT_EQ(os.GetLatency(), 0);
   os.SetFactor(4);
   EXPECT_EQ(os.GetLatency(), os.mLatency[2]);
+}
+} // namespace
+
+namespace
+{
+// What a set-up built on the side brings with it when swapped in: its resamplers, buffers,
+// latencies and selected factor; the running set goes back to the side, whole.
+TEST(Oversampler, SwapExchangesWholeSets)
+{
+  Oversampler running;
+  InitPlugInWay(running, 2);
+  Oversampler built;
+  InitPlugInWay(built, 4, kRate, 2 * kBlock);
+  const auto* builtUp = built.mUpByFactor[2][0].get();
+  const int builtLatency = built.GetLatency();
+
+  running.Swap(built);
+  EXPECT_EQ(running.mFactor, 4);
+  EXPECT_EQ(running.mBlockSize, 2 * kBlock);
+  EXPECT_EQ(running.mUp, &running.mUpByFactor[2]);
+  EXPECT_EQ(running.mDown, &running.mDownByFactor[2]);
+  EXPECT_EQ((*running.mUp)[0].get(), builtUp);
+  EXPECT_EQ(running.GetLatency(), builtLatency);
+  EXPECT_EQ(running.mDownInputPtrs[0], running.mDownInputs[0].Data());
+
+  EXPECT_EQ(built.mFactor, 2);
+  EXPECT_EQ(built.mBlockSize, kBlock);
+  EXPECT_EQ(built.mUp, &built.mUpByFactor[1]);
+
+  // A set never built swaps in as none: no resamplers to run.
+  Oversampler empty;
+  built.Swap(empty);
+  EXPECT_EQ(built.mUp, nullptr);
+  EXPECT_EQ(built.mFactor, -1);
+  EXPECT_EQ(empty.mUp, &empty.mUpByFactor[1]);
+}
+
+// A factor switch in two steps: resetting the resamplers of the factor to come, then pointing
+// at them. Selecting resets nothing.
+TEST(Oversampler, ResetForThenSelect)
+{
+  Oversampler os;
+  InitPlugInWay(os, 2);
+  const std::vector<double> fresh = UpBlock(os);
+  for (int i = 0; i < 4; ++i) UpBlock(os);
+  const std::vector<double> running = UpBlock(os);
+  os.SelectFactor(4);
+  UpBlock(os);
+  os.SelectFactor(2);
+  EXPECT_EQ(UpBlock(os), running);
+
+  EXPECT_TRUE(os.Accepts(4));
+  EXPECT_FALSE(os.Accepts(2));
+  EXPECT_FALSE(os.Accepts(8));
+  os.ResetFor(2);
+  EXPECT_EQ(UpBlock(os), fresh);
+}
+
+// After a reset the way up and down again withholds nothing more: each block of n samples comes
+// back as n samples, the first one included.
+TEST(Oversampler, ResetPathDeliversWholeBlocks)
+{
+  for (int factor : {2, 4})
+  {
+    Oversampler os;
+    InitPlugInWay(os, factor);
+    std::vector<double> in(kBlock, 0.25);
+    for (int block = 0; block < 4; ++block)
+    {
+      double* up = nullptr;
+      const int m = (*os.mUp)[0]->process(in.data(), kBlock, up);
+      ASSERT_EQ(m, factor * kBlock) << factor << " block " << block;
+      double* down = nullptr;
+      ASSERT_EQ((*os.mDown)[0]->process(up, m, down), kBlock) << factor << " block " << block;
+    }
+  }
 }
 } // namespace

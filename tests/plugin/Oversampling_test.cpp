@@ -43,20 +43,67 @@ TEST(Oversampling, ImpulseComesOutExactlyTheReportedLatencyLate)
   }
 }
 
-TEST(Oversampling, BlocksAreSilentWhileTheResamplersFill)
+// The first blocks after a set-up: the down-samplers deliver fewer samples than the block while
+// the resamplers fill; those samples end the block. So an impulse anywhere in the first blocks
+// comes out the reported latency late and whole: from the latency on, the output is that of a
+// chain that had been running on silence before (what came before the first input, the
+// response's lead-in to a frame-0 impulse, no resampler started at frame 0 can deliver).
+TEST(Oversampling, FirstBlocksKeepTheirAudio)
+{
+  struct Row
+  {
+    const char* where;
+    int at;
+  };
+  for (int osMode : {1, 2})
+    for (int block : {64, 512, 4096, 65536})
+    {
+      for (const Row& row : {Row{"first frame", 0}, Row{"middle", block / 2}, Row{"last frame", block - 1},
+                             Row{"second block", block + block / 3}})
+      {
+        SCOPED_TRACE(testing::Message() << (osMode == 1 ? "2x" : "4x") << ", block " << block << ", impulse at "
+                                        << row.where);
+        Chain fresh(48000.0, block, osMode);
+        const int latency = fresh.P().GetOversamplingLatency();
+        ASSERT_GT(latency, 0);
+        // Enough blocks for the impulse, its whole response and the resamplers' filling.
+        const int length = ((row.at + 4 * latency + 2 * 4096) / block + 2) * block;
+        std::vector<double> in(static_cast<size_t>(length), 0.0);
+        in[static_cast<size_t>(row.at)] = 0.5;
+        const Chain::Out out = fresh.Run(in);
+
+        // The same impulse into a chain that has run on silence for a while.
+        Chain running(48000.0, block, osMode);
+        const int lead = ((4 * latency + 4096) / block + 1) * block;
+        std::vector<double> later(static_cast<size_t>(lead + length), 0.0);
+        later[static_cast<size_t>(lead + row.at)] = 0.5;
+        const Chain::Out reference = running.Run(later);
+
+        ASSERT_EQ(PeakIndex(out.l), row.at + latency);
+        EXPECT_NEAR(out.l[static_cast<size_t>(row.at + latency)], 0.5, 0.05);
+        EXPECT_EQ(out.r, out.l);
+        double worst = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+          const double expected = reference.l[static_cast<size_t>(lead + i)];
+          worst = std::max(worst, std::fabs(out.l[static_cast<size_t>(i)] - expected));
+        }
+        EXPECT_LT(worst, 1e-12);
+      }
+    }
+}
+
+TEST(Oversampling, ASteadyInputComesOutSteady)
 {
   for (int osMode : {1, 2})
   {
     Chain chain(48000.0, 64, osMode);
-    const std::vector<double> in(64, 0.25);
-    const Chain::Out first = chain.Run(in);
-    EXPECT_TRUE(std::all_of(first.l.begin(), first.l.end(), [](double v) { return v == 0.0; })) << osMode;
-    EXPECT_TRUE(std::all_of(first.r.begin(), first.r.end(), [](double v) { return v == 0.0; })) << osMode;
-
-    // Once filled, a steady input comes out steady.
-    Chain::Out later;
-    for (int i = 0; i < 20; ++i) later = chain.Run(in);
-    EXPECT_NEAR(later.l.back(), 0.25, 1e-6) << osMode;
+    const int latency = chain.P().GetOversamplingLatency();
+    const Chain::Out out = chain.Run(std::vector<double>(64 * 40, 0.25));
+    // The step is there the latency late; the first frame holds only the start of its lead-in.
+    EXPECT_NEAR(out.l[static_cast<size_t>(latency)], 0.25, 0.01) << osMode;
+    EXPECT_NEAR(out.l[0], 0.0, 1e-6) << osMode;
+    EXPECT_NEAR(out.l.back(), 0.25, 1e-6) << osMode;
   }
 }
 

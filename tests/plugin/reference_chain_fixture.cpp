@@ -57,12 +57,14 @@ void ReferenceChain::ProcessOversampled(double** inputs, double** outputs, int n
   ProcessFrames(os.mUpOutputs.data(), os.mDownInputPtrs.data(), m, nProc, nOut);
   int c = 0;
   for (int i = 0; i < nOut; ++i) c = (*os.mDown)[i]->process(os.mDownInputs[i].Data(), m, os.mDownOutputs[i]);
-  if (c != n)
+  if (c > n)
   {
     ClearChannelBuffers(outputs, frames, 2);
     return;
   }
-  for (int i = 0; i < nOut; ++i) CopyChannelBuffer(os.mDownOutputs[i], outputs[i], frames, 0);
+  const auto lead = static_cast<uint64_t>(n - c);
+  if (lead > 0) ClearChannelBuffers(outputs, lead, 2);
+  for (int i = 0; i < nOut; ++i) CopyChannelBuffer(os.mDownOutputs[i], outputs[i], static_cast<uint64_t>(c), lead);
 }
 
 void ReferenceChain::ProcessFrames(double** inputs, double** outputs, int n, int nProc, int nOut)

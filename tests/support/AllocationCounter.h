@@ -16,9 +16,25 @@ public:
 
   // Allocations on this thread since the window opened.
   long Count() const;
+  // The bytes they asked for (freed or not).
+  long long Bytes() const;
 
 private:
   long mStart;
+  long long mStartBytes;
+};
+
+// Counts the allocations made on any thread while held() is true on that thread (for example
+// while the thread holds a lock), from construction to destruction. One at a time.
+class HeldAllocations
+{
+public:
+  explicit HeldAllocations(bool (*held)());
+  ~HeldAllocations();
+  HeldAllocations(const HeldAllocations&) = delete;
+  HeldAllocations& operator=(const HeldAllocations&) = delete;
+
+  long Count() const;
 };
 
 // True when malloc itself is replaced (not under AddressSanitizer or ThreadSanitizer, which

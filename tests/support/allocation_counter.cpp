@@ -1,5 +1,6 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -21,19 +22,39 @@ namespace
 // threads) never count against the audio thread's window.
 thread_local long tOpenWindows = 0;
 thread_local long tAllocations = 0;
+thread_local long long tBytes = 0;
 
-inline void Note()
+// The condition of the open HeldAllocations, and what it counted.
+std::atomic<bool (*)()> gHeld{nullptr};
+std::atomic<long> gHeldAllocations{0};
+
+inline void Note(size_t size)
 {
-  if (tOpenWindows > 0) ++tAllocations;
+  if (tOpenWindows > 0)
+  {
+    ++tAllocations;
+    tBytes += static_cast<long long>(size);
+  }
+  if (bool (*held)() = gHeld.load(std::memory_order_acquire); held && held())
+    gHeldAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
 namespace testsupport
 {
-AllocationWindow::AllocationWindow() : mStart(tAllocations) { ++tOpenWindows; }
+AllocationWindow::AllocationWindow() : mStart(tAllocations), mStartBytes(tBytes) { ++tOpenWindows; }
 AllocationWindow::~AllocationWindow() { --tOpenWindows; }
 long AllocationWindow::Count() const { return tAllocations - mStart; }
+long long AllocationWindow::Bytes() const { return tBytes - mStartBytes; }
 bool CountsMalloc() { return OMB_REPLACE_MALLOC != 0; }
+
+HeldAllocations::HeldAllocations(bool (*held)())
+{
+  gHeldAllocations.store(0);
+  gHeld.store(held, std::memory_order_release);
+}
+HeldAllocations::~HeldAllocations() { gHeld.store(nullptr, std::memory_order_release); }
+long HeldAllocations::Count() const { return gHeldAllocations.load(); }
 } // namespace testsupport
 
 #if OMB_REPLACE_MALLOC
@@ -47,32 +68,32 @@ void __libc_free(void*);
 
 void* malloc(size_t size)
 {
-  Note();
+  Note(size);
   return __libc_malloc(size);
 }
 void* calloc(size_t n, size_t size)
 {
-  Note();
+  Note(n * size);
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t size)
 {
-  Note();
+  Note(size);
   return __libc_realloc(p, size);
 }
 void* memalign(size_t align, size_t size)
 {
-  Note();
+  Note(size);
   return __libc_memalign(align, size);
 }
 void* aligned_alloc(size_t align, size_t size)
 {
-  Note();
+  Note(size);
   return __libc_memalign(align, size);
 }
 int posix_memalign(void** out, size_t align, size_t size)
 {
-  Note();
+  Note(size);
   if (align < sizeof(void*) || (align & (align - 1)) != 0) return 22; // EINVAL
   void* p = __libc_memalign(align, size);
   if (!p) return 12; // ENOMEM
@@ -88,14 +109,14 @@ namespace
 // With malloc replaced, the malloc below counts the allocation; otherwise operator new does.
 void* Allocate(size_t size)
 {
-  if (!OMB_REPLACE_MALLOC) Note();
+  if (!OMB_REPLACE_MALLOC) Note(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(size_t size, std::align_val_t align)
 {
-  if (!OMB_REPLACE_MALLOC) Note();
+  if (!OMB_REPLACE_MALLOC) Note(size);
   const size_t a = static_cast<size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
