@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
