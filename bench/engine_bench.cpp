@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/iplug/testing/HostHarness.h"
+#include "platform/r8b/SymmetricFir.h"
 #include "plugin/Ombrelnogpu.h"
 
 namespace
@@ -75,8 +78,30 @@ void Args(benchmark::internal::Benchmark* b)
   // Each meter type ("PEAK", "RMS", "EBU ML", "EBU SL", "VU") with one "warm" stage.
   for (int os : {0, 1, 2})
     for (int meter = 0; meter < 5; ++meter) b->Args({os, 1, 1, meter});
+  // The heaviest settings: five "warm" or "crisp" stages at 4x with "EBU SL".
+  constexpr int kEbuSl = 3;
+  for (int sat : {1, 2}) b->Args({2, sat, 5, kEbuSl});
 }
 BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+// --baseline or --avx2: every kernel pinned to that path, as on a processor without the wider
+// ones.
+int main(int argc, char** argv)
+{
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    if (arg != "--baseline" && arg != "--avx2") continue;
+    r8b::pinSimdPath(arg == "--avx2" ? r8b::SimdPath::Avx2 : r8b::SimdPath::Baseline);
+    std::printf("kernels pinned to the %s path\n", arg.c_str() + 2);
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

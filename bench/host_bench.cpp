@@ -34,7 +34,8 @@ void Set(vst2host::Vst2Instance& plug, int param, const char* text)
 
 // Stereo blocks of 512 frames through processReplacing with "EBU SL" meters.
 // Arguments: sample rate, oversampling (0 off, 1 2x, 2 4x), saturation (0 off, 1 one "warm"
-// stage, 2 five "crisp" stages). Counter rtf: seconds of audio per second of processing.
+// stage, 2 five "crisp" stages, 3 five "warm" stages). Counter rtf: seconds of audio per second of
+// processing.
 void BM_Host(benchmark::State& state)
 {
   const double rate = static_cast<double>(state.range(0));
@@ -55,7 +56,7 @@ void BM_Host(benchmark::State& state)
   if (state.range(2) > 0)
   {
     Set(*plug, kSatOn, "on");
-    Set(*plug, kSatMode, state.range(2) == 1 ? "warm" : "crisp");
+    Set(*plug, kSatMode, state.range(2) == 2 ? "crisp" : "warm");
     Set(*plug, kSatStages, state.range(2) == 1 ? "1" : "5");
     Set(*plug, kSatEven, "50");
     Set(*plug, kSatOdd, "50");
@@ -81,7 +82,7 @@ void BM_Host(benchmark::State& state)
 }
 BENCHMARK(BM_Host)
   ->ArgNames({"rate", "os", "sat"})
-  ->ArgsProduct({{44100, 48000}, {0, 1, 2}, {0, 1, 2}})
+  ->ArgsProduct({{44100, 48000}, {0, 1, 2}, {0, 1, 2, 3}})
   ->Unit(benchmark::kMicrosecond);
 } // namespace
 

@@ -36,11 +36,11 @@ void setCounters(benchmark::State& state)
     benchmark::Counter(kBlock / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Arguments: factor, SIMD path (0 baseline, 1 AVX2 where the processor has it).
+// Arguments: factor, SIMD path (0 baseline, 1 AVX2, 2 AVX-512 where the processor has them).
 void BM_RoundTrip(benchmark::State& state)
 {
   const int factor = static_cast<int>(state.range(0));
-  const r8b::SimdPath path = state.range(1) ? r8b::SimdPath::Avx2 : r8b::SimdPath::Baseline;
+  const auto path = static_cast<r8b::SimdPath>(state.range(1));
   if (!r8b::simdPathSupported(path))
   {
     state.SkipWithError("this processor lacks the path");
@@ -87,7 +87,7 @@ void BM_WarmYardstick(benchmark::State& state)
   setCounters(state);
 }
 
-BENCHMARK(BM_RoundTrip)->Args({2, 0})->Args({2, 1})->Args({4, 0})->Args({4, 1});
+BENCHMARK(BM_RoundTrip)->ArgsProduct({{2, 4}, {0, 1, 2}});
 BENCHMARK(BM_WarmYardstick)->Arg(2)->Arg(4);
 
 // The oversampler's measurement: zeros into the down-resampler until it answers.
@@ -104,8 +104,9 @@ int measuredLatency(int factor, double rate)
 
 void printDesign()
 {
-  std::printf("Half-band stages (%.2f dB, %.1f %% transition band); AVX2 %s on this processor:\n", kAtten,
-              kTransBand, r8b::simdPathSupported(r8b::SimdPath::Avx2) ? "available" : "not available");
+  std::printf("Half-band stages (%.2f dB, %.1f %% transition band); AVX2 %s, AVX-512 %s on this processor:\n",
+              kAtten, kTransBand, r8b::simdPathSupported(r8b::SimdPath::Avx2) ? "available" : "not available",
+              r8b::simdPathSupported(r8b::SimdPath::Avx512) ? "available" : "not available");
   for (int step = 0; step < 2; ++step)
   {
     const r8b::HalfbandDesign d = r8b::cachedHalfband(r8b::cascadePassEdge(kTransBand, step), kAtten);
@@ -120,6 +121,8 @@ void printDesign()
                   latency, 1000.0 * latency / rate);
     }
 }
+
+const char* const kPathNames[] = {"baseline", "AVX2", "AVX-512"};
 
 // Prints the runs as usual, then the round trips against the yardstick of the same run.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -137,12 +140,12 @@ public:
   {
     ConsoleReporter::Finalize();
     for (int factor : {2, 4})
-      for (int path : {0, 1})
+      for (int path : {0, 1, 2})
       {
         const auto rt = mCpuTime.find("BM_RoundTrip/" + std::to_string(factor) + "/" + std::to_string(path));
         const auto warm = mCpuTime.find("BM_WarmYardstick/" + std::to_string(factor));
         if (rt != mCpuTime.end() && warm != mCpuTime.end() && warm->second > 0.0)
-          std::printf("%dx round trip (%s) / warm yardstick: %.3f%s\n", factor, path ? "AVX2" : "baseline",
+          std::printf("%dx round trip (%s) / warm yardstick: %.3f%s\n", factor, kPathNames[path],
                       rt->second / warm->second, factor == 4 ? " (target <= 0.3)" : "");
       }
   }

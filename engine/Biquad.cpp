@@ -13,7 +13,6 @@ void Biquad::Setup(double f0, double vb, double vl, double vh, double q, double 
   mQ = q;
   mWarp = std::tan(f0 * 3.141592653589793 / fs);
   mWarp2 = mWarp * mWarp;
-  mA0 = 1.0;
 
   const double k = mWarp / q;
   mDen = k + mWarp2 + 1.0;

@@ -17,7 +17,8 @@ public:
     t = t + mB2 * mX2;
     t = t - mA1 * mY1;
     t = t - mA2 * mY2;
-    const double y = t / mA0 + 1e-25;
+    // The design is normalised (a0 = 1), so there is nothing to divide by.
+    const double y = t + 1e-25;
     mX2 = mX1;
     mX1 = x;
     mY2 = mY1;
@@ -47,7 +48,6 @@ private:
   double mWarp = 0.0;
   double mWarp2 = 0.0;
   double mDen = 0.0;
-  double mA0 = 1.0;
   double mA1 = 0.0;
   double mA2 = 0.0;
   double mB0 = 0.0;

@@ -12,6 +12,15 @@ enum EBallisticState : int32_t
   kHolding = 1,
   kReleasing = 2
 };
+
+// A NaN or infinity from upstream would stick in the running sums and the filters until the next
+// reset; the meter hears it as silence instead. A finite sample so large that its square overflows
+// would do the same: it is metered at a level whose squares and window sums stay finite.
+double Sanitize(double v)
+{
+  constexpr double kLoudest = 1e100;
+  return std::isfinite(v) ? std::clamp(v, -kLoudest, kLoudest) : 0.0;
+}
 } // namespace
 
 LevelMeter::LevelMeter()
@@ -106,23 +115,13 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
     case kAlgLoudnessMomentary:
     case kAlgLoudnessShortTerm:
     {
-      if (leftOnly)
-        right = 0.0;
-      if (rightOnly)
-        left = 0.0;
-      left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
-      right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
+      // A side the selector leaves out is summed as 0 whatever its filters give: skip them.
+      if (!rightOnly)
+        left = mHighPassL.Process(mShelfL.Process(left + 1e-25) + 1e-25);
+      if (!leftOnly)
+        right = mHighPassR.Process(mShelfR.Process(right + 1e-25) + 1e-25);
       mMeanSquare.Process(rightOnly ? 0.0 : left, leftOnly ? 0.0 : right);
-      // The mean changes only about every 100 ms; convert it only then.
-      const double mean = mMeanSquare.GetMean();
-      if (mean != mLoudnessMean)
-      {
-        mLoudnessMean = mean;
-        // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
-        const double lufs = std::log(mean) * 4.342944819 - 0.691;
-        mLoudness = std::exp(lufs / mLoudnessDbFactor);
-      }
-      return mLoudness;
+      return Loudness();
     }
     case kAlgVu:
       mVu.Process(rightOnly ? right : left, leftOnly ? left : right);
@@ -140,23 +139,33 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
   }
 }
 
+double LevelMeter::Loudness() noexcept
+{
+  // The mean changes only about every 100 ms; convert it only then.
+  const double mean = mMeanSquare.GetMean();
+  if (mean != mLoudnessMean)
+  {
+    mLoudnessMean = mean;
+    // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
+    const double lufs = std::log(mean) * 4.342944819 - 0.691;
+    mLoudness = std::exp(lufs / mLoudnessDbFactor);
+  }
+  return mLoudness;
+}
+
 void LevelMeter::Process(double left, double right, int channels) noexcept
 {
-  // A NaN or infinity from upstream would stick in the running sums and the
-  // filters until the next reset; the meter hears it as silence instead. A finite
-  // sample so large that its square overflows would do the same: it is metered at
-  // a level whose squares and window sums stay finite.
-  constexpr double kLoudest = 1e100;
-  left = std::isfinite(left) ? std::clamp(left, -kLoudest, kLoudest) : 0.0;
-  right = std::isfinite(right) ? std::clamp(right, -kLoudest, kLoudest) : 0.0;
-
+  left = Sanitize(left);
+  right = Sanitize(right);
   if (mPreDelayL.GetDelay() != 0)
     left = mPreDelayL.Process(left);
   if (mPreDelayR.GetDelay() != 0)
     right = mPreDelayR.Process(right);
+  Follow(Measure(left, right, channels));
+}
 
-  const double e = Measure(left, right, channels);
-
+void LevelMeter::Follow(double e) noexcept
+{
   if (e > mBallisticLevel)
   {
     mBallisticState = kFollowing;
@@ -178,6 +187,68 @@ void LevelMeter::Process(double left, double right, int channels) noexcept
   mLevel.store(mBallisticLevel, std::memory_order_relaxed);
   mLevelMax = std::max(mLevelMax, mBallisticLevel);
   mLevelMaxShown.store(mLevelMax, std::memory_order_relaxed);
+}
+
+void LevelMeter::ProcessBlock(const double* left, const double* right, int n, int channels) noexcept
+{
+  const double offset = mOffsetGain.load(std::memory_order_relaxed);
+  if (mAlgorithm != kAlgLoudnessMomentary && mAlgorithm != kAlgLoudnessShortTerm)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      Process(left[i], right[i], channels);
+      mEnvelope.Process(offset * mBallisticLevel);
+    }
+    return;
+  }
+
+  // Loudness: Process's steps one at a time over pieces of the block, so each filter recursion
+  // runs in a short loop of its own; every sample sees the same operations in the same order.
+  const bool leftOnly = channels == 1 || channels == 3;
+  const bool rightOnly = channels == 2 || channels == 4;
+  constexpr int kPiece = 256;
+  double l[kPiece];
+  double r[kPiece];
+  for (int pos = 0; pos < n; pos += kPiece)
+  {
+    const int m = std::min(kPiece, n - pos);
+    for (int i = 0; i < m; ++i)
+    {
+      l[i] = Sanitize(left[pos + i]);
+      r[i] = Sanitize(right[pos + i]);
+    }
+    if (mPreDelayL.GetDelay() != 0)
+      for (int i = 0; i < m; ++i)
+        l[i] = mPreDelayL.Process(l[i]);
+    if (mPreDelayR.GetDelay() != 0)
+      for (int i = 0; i < m; ++i)
+        r[i] = mPreDelayR.Process(r[i]);
+    // Both sides in one loop where both count: their recursions then overlap.
+    if (!rightOnly && !leftOnly)
+    {
+      for (int i = 0; i < m; ++i)
+      {
+        l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
+        r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+      }
+    }
+    else if (!rightOnly)
+    {
+      for (int i = 0; i < m; ++i)
+        l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
+    }
+    else if (!leftOnly)
+    {
+      for (int i = 0; i < m; ++i)
+        r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+    }
+    for (int i = 0; i < m; ++i)
+    {
+      mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);
+      Follow(Loudness());
+      mEnvelope.Process(offset * mBallisticLevel);
+    }
+  }
 }
 
 double LevelMeter::GetHeldLevelDb() const

@@ -37,6 +37,8 @@ public:
 
   // channels: 0 both inputs, 1 (or 3) left only, 2 (or 4) right only.
   void Process(double left, double right, int channels) noexcept;
+  // Process for each of n samples, each followed by mEnvelope.Process(mOffsetGain * level).
+  void ProcessBlock(const double* left, const double* right, int n, int channels) noexcept;
   // Clears the measurement; keeps the set-up, the delay lines and the envelope.
   void Reset() noexcept;
 
@@ -57,11 +59,15 @@ public:
   std::atomic<double> mLevelMaxShown{0.0};
   std::atomic<double> mOffsetGain{1.0};
   double mDbFactor = 8.685889638065037;
-  // Fed by the processing chain with mOffsetGain * mLevel after each Process.
+  // Fed with mOffsetGain * mLevel after each sample by ProcessBlock.
   LevelEnvelope mEnvelope;
 
 private:
   double Measure(double left, double right, int channels) noexcept;
+  // The loudness of the window's current mean.
+  double Loudness() noexcept;
+  // The ballistic level after one measured value, published.
+  void Follow(double e) noexcept;
 
   double mAttackCoef = 0.0;
   double mReleaseCoef = 0.0;

@@ -1,12 +1,13 @@
 #include "engine/Saturator.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/os/Rand.h"
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 
 // The next value of this thread's generator as a fraction 0..1.
 double Draw() { return static_cast<double>(os::Rand()) / 32767.0; }
@@ -18,11 +19,13 @@ double Clamp(double v)
   return 1.0 < lo ? 1.0 : lo;
 }
 
-double ZeroIfNaN(double v) { return std::isnan(v) ? 0.0 : v; }
+// 1 / tanh(pi/2), tanh written as 2 / (exp(-2z) + 1) - 1 like the crisp curve itself.
+const double kCrispOddScale = 1.0 / (2.0 / (std::exp(-kPi) + 1.0) - 1.0);
 } // namespace
 
 void Saturator::Reset(double sampleRate)
 {
+  mKernels = saturatorKernels(simd::defaultSimdPath());
   mSampleRate = sampleRate;
   mFilterPole = 0.999;
   mFilterGain = 1.0 - 0.999;
@@ -31,7 +34,7 @@ void Saturator::Reset(double sampleRate)
   mClassicOdd = 0.0;
   mClassicK = 0.0;
   mClassicSinK = std::sin(0.0);
-  const double coef = std::exp(-6.283185307179586 / (sampleRate * 0.4));
+  const double coef = std::exp(-2.0 * kPi / (sampleRate * 0.4));
   mOddDrift.Setup(coef);
   mEvenDrift.Setup(coef);
   mDriftCounter = 0;
@@ -59,15 +62,40 @@ void Saturator::SetParams(double fluctuation, double evenPercent, double oddPerc
 
 double Saturator::Process(double x)
 {
-  if (mMode == kSatClassic)
-  {
-    if (!(mClassicOdd > 0.0)) return x;
-    // min first: a NaN input becomes 1.
-    double c = x < 1.0 ? x : 1.0;
-    c = c > -1.0 ? c : -1.0;
-    return Clamp(std::sin(mClassicK * c) / mClassicSinK);
-  }
+  double y;
+  Process(&x, &y, 1);
+  return y;
+}
 
+void Saturator::Process(const double* in, double* out, int n)
+{
+  for (int pos = 0; pos < n; pos += kMaxBlock)
+  {
+    const int len = n - pos < kMaxBlock ? n - pos : kMaxBlock;
+    StepDrift(len);
+    ProcessBlock(in + pos, out + pos, len);
+  }
+}
+
+void Saturator::StepDrift(int n)
+{
+  for (int i = 0; i < n; ++i)
+    StepDriftAt(i);
+}
+
+void Saturator::StepDrift(Saturator& first, Saturator& second, int n)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    first.StepDriftAt(i);
+    second.StepDriftAt(i);
+  }
+}
+
+inline void Saturator::StepDriftAt(int i)
+{
+  if (mMode == kSatClassic)
+    return;
   if (++mDriftCounter >= mDriftPeriod)
   {
     mDriftCounter = 0;
@@ -79,61 +107,96 @@ double Saturator::Process(double x)
   const double depth = mFluctuation * 0.01;
   const double e = mEven * 0.01 - depth * yE;
   const double o = mOdd * 0.01 - depth * yO;
-  return ProcessStages(x, e > 0.0 ? e : 0.0, o > 0.0 ? o : 0.0, mMode, mStages, true);
+  mEvenAt[i] = e > 0.0 ? e : 0.0;
+  mOddAt[i] = o > 0.0 ? o : 0.0;
+}
+
+void Saturator::ProcessBlock(const double* in, double* out, int n)
+{
+  if (mMode == kSatClassic)
+  {
+    if (!(mClassicOdd > 0.0))
+    {
+      if (out != in)
+        for (int i = 0; i < n; ++i)
+          out[i] = in[i];
+      return;
+    }
+    SaturatorKernelArgs a;
+    a.in = a.even = a.odd = in;
+    a.out = out;
+    a.n = n;
+    a.mode = kSatClassic;
+    a.classicK = mClassicK;
+    a.classicSinK = mClassicSinK;
+    mKernels.stages(a);
+    return;
+  }
+  RunStages(in, out, n, mMode, mStages, true);
 }
 
 double Saturator::ProcessStages(double x, double even, double odd, int mode, int stages, bool filterOn)
 {
-  if (!(even > 0.0) && !(odd > 0.0)) return x;
-
-  const double g = Clamp(x);
-  double y = ZeroIfNaN(Transfer(Clamp(g + 0.0), even, odd, mode));
-  for (int n = 2; n <= 5; ++n)
-    if (stages >= n) y = ZeroIfNaN(Transfer(Clamp(y + g), even, odd, mode));
-
-  double h = y;
-  if (filterOn)
-  {
-    // DC blocker, three 2-tap averages, DC blocker.
-    mFilterLp1 = mFilterGain * y + mFilterPole * mFilterLp1;
-    const double hp = y - mFilterLp1;
-    const double a1 = (mFilterHp + hp) * 0.5;
-    mFilterHp = hp;
-    const double a2 = (a1 + mFilterAvg1) * 0.5;
-    mFilterAvg1 = a1;
-    const double v = (a2 + mFilterAvg2) * 0.5;
-    mFilterAvg2 = a2;
-    mFilterLp2 = mFilterPole * mFilterLp2 + mFilterGain * v;
-    h = v - mFilterLp2;
-  }
-  return Clamp(h + g);
+  mEvenAt[0] = even;
+  mOddAt[0] = odd;
+  double y;
+  RunStages(&x, &y, 1, mode, stages, filterOn);
+  return y;
 }
 
 double Saturator::Transfer(double x, double even, double odd, int mode)
 {
-  switch (mode)
+  double y;
+  SaturatorKernelArgs a;
+  a.in = &x;
+  a.even = &even;
+  a.odd = &odd;
+  a.out = &y;
+  a.n = 1;
+  a.mode = mode;
+  a.crispOddScale = kCrispOddScale;
+  saturatorKernels(simd::defaultSimdPath()).transfer(a);
+  return y;
+}
+
+void Saturator::RunStages(const double* in, double* out, int n, int mode, int stages, bool filterOn)
+{
+  SaturatorKernelArgs a;
+  a.in = in;
+  a.even = mEvenAt.data();
+  a.odd = mOddAt.data();
+  a.out = mStaged.data();
+  a.n = n;
+  a.mode = mode;
+  a.stages = stages;
+  a.crispOddScale = kCrispOddScale;
+  mKernels.stages(a);
+
+  for (int i = 0; i < n; ++i)
   {
-  case kSatClean:
-    return x * x * x * odd + x * x * even;
-  case kSatWarm:
-  {
-    // The offset keeps the even quotient away from 0/0 at x = 0.
-    const double xo = x + 1e-7;
-    const double e = (std::sin(xo) / std::sin(xo + xo) - 0.5) * even;
-    const double o = (std::sin(xo * kPi * 0.5) / std::sin(1.5707963267948966) - xo) * odd;
-    return o + e;
-  }
-  case kSatCrisp:
-  {
-    const double xo = x + 1e-7;
-    const double a = 2.0 / (std::exp(xo * kPi * 0.5 * -2.0) + 1.0) - 1.0;
-    const double b = 2.0 / (std::exp((xo + xo) * kPi * 0.5 * -2.0) + 1.0) - 1.0;
-    const double c = 2.0 / (std::exp(-kPi) + 1.0) - 1.0;
-    const double e = (a / b - 0.5) * even;
-    const double o = (a / c - xo) * odd;
-    return o + e;
-  }
-  default:
-    return 0.0;
+    const double x = in[i];
+    // Both amounts at zero: the sample passes untouched and the filter holds still.
+    if (!(mEvenAt[i] > 0.0) && !(mOddAt[i] > 0.0))
+    {
+      out[i] = x;
+      continue;
+    }
+    const double y = mStaged[i];
+    double h = y;
+    if (filterOn)
+    {
+      // DC blocker, three 2-tap averages, DC blocker.
+      mFilterLp1 = mFilterGain * y + mFilterPole * mFilterLp1;
+      const double hp = y - mFilterLp1;
+      const double a1 = (mFilterHp + hp) * 0.5;
+      mFilterHp = hp;
+      const double a2 = (a1 + mFilterAvg1) * 0.5;
+      mFilterAvg1 = a1;
+      const double v = (a2 + mFilterAvg2) * 0.5;
+      mFilterAvg2 = a2;
+      mFilterLp2 = mFilterPole * mFilterLp2 + mFilterGain * v;
+      h = v - mFilterLp2;
+    }
+    out[i] = Clamp(h + Clamp(x));
   }
 }

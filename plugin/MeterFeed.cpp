@@ -3,28 +3,29 @@
 namespace
 {
 constexpr int kSelectBoth = 0, kSelectLeft = 1, kSelectRight = 2;
-
-void Feed(LevelMeter& meter, double l, double r, int selector)
-{
-  meter.Process(l, r, selector);
-  meter.mEnvelope.Process(meter.mOffsetGain.load(std::memory_order_relaxed) * meter.mLevel.load(std::memory_order_relaxed));
-}
 } // namespace
 
-void Ombrelnogpu::FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo)
+void Ombrelnogpu::FeedMeterPair(LevelMeter& first, LevelMeter& second, const double* l, const double* r, int n,
+                                bool stereo)
 {
   if (mMeterDisplayMode == kMeterDisplayInOut)
   {
-    Feed(first, l, r, stereo ? kSelectBoth : kSelectLeft);
+    first.ProcessBlock(l, r, n, stereo ? kSelectBoth : kSelectLeft);
     return;
   }
-  Feed(first, l, l, kSelectLeft);
-  if (stereo) Feed(second, r, r, kSelectRight);
+  first.ProcessBlock(l, l, n, kSelectLeft);
+  if (stereo) second.ProcessBlock(r, r, n, kSelectRight);
 }
 
-void Ombrelnogpu::FeedInputMeters(double l, double r, bool stereo) { FeedMeterPair(mMeters[0], mMeters[1], l, r, stereo); }
+void Ombrelnogpu::FeedInputMeters(const double* l, const double* r, int n, bool stereo)
+{
+  FeedMeterPair(mMeters[0], mMeters[1], l, r, n, stereo);
+}
 
-void Ombrelnogpu::FeedOutputMeters(double l, double r, bool stereo) { FeedMeterPair(mMeters[2], mMeters[3], l, r, stereo); }
+void Ombrelnogpu::FeedOutputMeters(const double* l, const double* r, int n, bool stereo)
+{
+  FeedMeterPair(mMeters[2], mMeters[3], l, r, n, stereo);
+}
 
 double Ombrelnogpu::ProcessingRate() const { return OversamplingIndexToFactor(mOSMode) * mLastSampleRate.load(); }
 

@@ -202,6 +202,12 @@ public:
   std::array<LevelMeter, 4> mMeters;
   // Inverted envelope of the clip gain ratio: the clip LED.
   LevelEnvelope mClipEnvelope;
+  // Working rows of the chain: frames go through it in pieces of this length.
+  static constexpr int kChainPiece = Saturator::kMaxBlock;
+  struct ChainScratch
+  {
+    std::array<double, kChainPiece> l, r, dryL, dryR, fade, part;
+  } mChainScratch;
 
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;
   int mGUIOnlyParamBase = -1;
@@ -241,8 +247,12 @@ private:
   void ProcessOversampled(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
   void ProcessFrames(double** inputs, double** outputs, int nFrames, int nProc, int nOut);
   static ChannelPointers MapChannelPointers(double** inputs, double** outputs, int nProc, int nOut);
-  void ProcessFrame(double& l, double& r, double gainIn, double gainOut, bool stereo);
-  void ClipStep(double& l, double& r, bool stereo);
+  // The engine over n <= kChainPiece frames in place, one stage after the other.
+  void ProcessEngine(double* l, double* r, int n, double gainIn, double gainOut, bool stereo);
+  void Saturate(double* l, double* r, int n, bool stereo);
+  static void ApplyGain(double* l, double* r, int n, double gain);
+  void Clip(double* l, double* r, int n, bool stereo);
+  void Monitor(double* l, double* r, int n);
 
   // One reconfiguration of the engine. prepare() builds, without mProcessLock, everything that
   // allocates and returns it owned (a unique_ptr). apply(prepared) runs under the lock: it checks
@@ -286,9 +296,9 @@ private:
   bool ApplyDsp(PreparedDsp& prepared);
 
   // The level meters' part of the engine.
-  void FeedInputMeters(double l, double r, bool stereo);
-  void FeedOutputMeters(double l, double r, bool stereo);
-  void FeedMeterPair(LevelMeter& first, LevelMeter& second, double l, double r, bool stereo);
+  void FeedInputMeters(const double* l, const double* r, int n, bool stereo);
+  void FeedOutputMeters(const double* l, const double* r, int n, bool stereo);
+  void FeedMeterPair(LevelMeter& first, LevelMeter& second, const double* l, const double* r, int n, bool stereo);
   // New meters of a type, built without the lock and swapped in.
   void ChangeMeterType(int meterType);
   // The rate the engine runs at: the host's rate times the oversampling factor.

@@ -99,33 +99,61 @@ void Ombrelnogpu::ProcessFrames(double** inputs, double** outputs, int n, int nP
   const double gainIn = TrimGain(mInputTrim);
   const double gainOut = TrimGain(mOutputTrim);
   const bool stereo = mForceMono <= 0 && nOut > 1;
+  const bool copyLeft = mForceMono > 0;
   const double c = mBypassFade.mCoef;
+  const double t = (mBypass == 1 || GetBypassed()) ? 1.0 : 0.0;
   double s = mBypassFade.mState;
+  ChainScratch& w = mChainScratch;
 
-  for (int i = 0; i < n; ++i)
+  for (int pos = 0; pos < n; pos += kChainPiece)
   {
-    const double l = p.inL[i];
-    const double r = p.inR[i];
-    const double t = (mBypass == 1 || GetBypassed()) ? 1.0 : 0.0;
-    s = (s - t) * c + t;
-
-    double outL = l;
-    double outR = r;
-    if (s > 1e-4 && s < 0.9999)
+    const int len = std::min(kChainPiece, n - pos);
+    const double* inL = p.inL + pos;
+    const double* inR = p.inR + pos;
+    for (int i = 0; i < len; ++i)
     {
-      double pl = l, pr = r;
-      ProcessFrame(pl, pr, gainIn, gainOut, stereo);
-      outL = l * s + pl * (1.0 - s);
-      outR = r * s + pr * (1.0 - s);
+      s = (s - t) * c + t;
+      w.fade[i] = s;
+      w.l[i] = inL[i];
+      w.r[i] = inR[i];
     }
-    else if (t == 0.0)
-    {
-      ProcessFrame(outL, outR, gainIn, gainOut, stereo);
-    }
-    // Otherwise the fade rests on the dry side: the input passes and the engine stays frozen.
 
-    p.outL[i] = outL;
-    if (nOut > 1) p.outR[i] = mForceMono > 0 ? outL : outR;
+    // The engine runs on the frames where the fade is under way or rests on the processed side;
+    // where it rests on the dry side the input passes and the engine stays frozen.
+    auto runs = [&](int i) { return (w.fade[i] > 1e-4 && w.fade[i] < 0.9999) || t == 0.0; };
+    for (int a = 0; a < len;)
+    {
+      if (!runs(a))
+      {
+        ++a;
+        continue;
+      }
+      int b = a + 1;
+      while (b < len && runs(b)) ++b;
+      ProcessEngine(w.l.data() + a, w.r.data() + a, b - a, gainIn, gainOut, stereo);
+      a = b;
+    }
+
+    double* outL = p.outL + pos;
+    double* outR = p.outR + pos;
+    for (int i = 0; i < len; ++i)
+    {
+      const double f = w.fade[i];
+      double l = inL[i];
+      double r = inR[i];
+      if (f > 1e-4 && f < 0.9999)
+      {
+        l = l * f + w.l[i] * (1.0 - f);
+        r = r * f + w.r[i] * (1.0 - f);
+      }
+      else if (t == 0.0)
+      {
+        l = w.l[i];
+        r = w.r[i];
+      }
+      outL[i] = l;
+      if (nOut > 1) outR[i] = copyLeft ? l : r;
+    }
   }
   mBypassFade.mState = s;
 
@@ -138,108 +166,136 @@ void Ombrelnogpu::ProcessFrames(double** inputs, double** outputs, int n, int nP
   }
 }
 
-void Ombrelnogpu::ProcessFrame(double& l, double& r, double gainIn, double gainOut, bool stereo)
+void Ombrelnogpu::ProcessEngine(double* l, double* r, int n, double gainIn, double gainOut, bool stereo)
 {
-  const double dryL = l;
-  const double dryR = r;
-
-  l *= gainIn;
-  r *= gainIn;
-
-  FeedInputMeters(l, r, stereo);
-
-  if (mSatOn == 1)
+  ChainScratch& w = mChainScratch;
+  for (int i = 0; i < n; ++i)
   {
-    Saturator& sat0 = mSaturators[0];
-    if (!stereo)
-    {
-      l = sat0.Process(l);
-    }
-    else
-    {
-      switch (mSatProcMode)
-      {
-      case kPlacementLeft: l = sat0.Process(l); break;
-      case kPlacementRight: r = sat0.Process(r); break;
-      case kPlacementMid:
-      {
-        const double mid = (l + r) * 0.5;
-        const double side = (l - r) * 0.5;
-        const double m = sat0.Process(mid);
-        l = m + side;
-        r = m - side;
-        break;
-      }
-      case kPlacementSide:
-      {
-        const double mid = (l + r) * 0.5;
-        const double side = (l - r) * 0.5;
-        const double sd = sat0.Process(side);
-        l = mid + sd;
-        r = mid - sd;
-        break;
-      }
-      default:
-        l = sat0.Process(l);
-        r = mSaturators[1].Process(r);
-        break;
-      }
-    }
+    w.dryL[i] = l[i];
+    w.dryR[i] = r[i];
+    l[i] *= gainIn;
+    r[i] *= gainIn;
   }
+
+  FeedInputMeters(l, r, n, stereo);
+
+  if (mSatOn == 1) Saturate(l, r, n, stereo);
 
   switch (mClipPosition)
   {
   case kClipPreOutput:
-    ClipStep(l, r, stereo);
-    l *= gainOut;
-    r *= gainOut;
+    Clip(l, r, n, stereo);
+    ApplyGain(l, r, n, gainOut);
     break;
   case kClipPostOutput:
-    l *= gainOut;
-    r *= gainOut;
-    ClipStep(l, r, stereo);
+    ApplyGain(l, r, n, gainOut);
+    Clip(l, r, n, stereo);
     break;
   default:
-    l *= gainOut;
-    r *= gainOut;
+    ApplyGain(l, r, n, gainOut);
     break;
   }
 
-  const double mix = mMix;
-  l = mix * l / 100.0 + (1.0 - mix / 100.0) * dryL;
-  r = mix * r / 100.0 + (1.0 - mix / 100.0) * dryR;
-
-  FeedOutputMeters(l, r, stereo);
-
-  if (!stereo) return;
-  const bool inPlace = mMonInplace == 1;
-  switch (mMonMode)
+  const double wet = mMix / 100.0;
+  const double dry = 1.0 - wet;
+  for (int i = 0; i < n; ++i)
   {
-  case kPlacementLeft: r = inPlace ? l : 0.0; break;
-  case kPlacementRight: l = inPlace ? r : 0.0; break;
-  case kPlacementMid: l = r = (l + r) * 0.5; break;
+    l[i] = l[i] * wet + dry * w.dryL[i];
+    r[i] = r[i] * wet + dry * w.dryR[i];
+  }
+
+  FeedOutputMeters(l, r, n, stereo);
+
+  if (stereo) Monitor(l, r, n);
+}
+
+void Ombrelnogpu::Saturate(double* l, double* r, int n, bool stereo)
+{
+  Saturator& sat0 = mSaturators[0];
+  const int placement = stereo ? static_cast<int>(mSatProcMode) : kPlacementLeft;
+  switch (placement)
+  {
+  case kPlacementLeft: sat0.Process(l, l, n); break;
+  case kPlacementRight: sat0.Process(r, r, n); break;
+  case kPlacementMid:
   case kPlacementSide:
   {
-    const double side = (l - r) * 0.5;
-    l = side;
-    r = inPlace ? side : -side;
+    double* part = mChainScratch.part.data();
+    const bool mid = placement == kPlacementMid;
+    for (int i = 0; i < n; ++i) part[i] = mid ? (l[i] + r[i]) * 0.5 : (l[i] - r[i]) * 0.5;
+    sat0.Process(part, part, n);
+    for (int i = 0; i < n; ++i)
+    {
+      const double other = mid ? (l[i] - r[i]) * 0.5 : (l[i] + r[i]) * 0.5;
+      l[i] = part[i] + other;
+      r[i] = mid ? part[i] - other : other - part[i];
+    }
     break;
   }
-  default: break;
+  default:
+  {
+    // Both saturators draw from this thread's generator: their drift steps alternate sample by
+    // sample, so the sequence of draws stays the same.
+    Saturator& sat1 = mSaturators[1];
+    Saturator::StepDrift(sat0, sat1, n);
+    sat0.ProcessBlock(l, l, n);
+    sat1.ProcessBlock(r, r, n);
+    break;
+  }
   }
 }
 
-void Ombrelnogpu::ClipStep(double& l, double& r, bool stereo)
+void Ombrelnogpu::ApplyGain(double* l, double* r, int n, double gain)
+{
+  for (int i = 0; i < n; ++i)
+  {
+    l[i] *= gain;
+    r[i] *= gain;
+  }
+}
+
+void Ombrelnogpu::Clip(double* l, double* r, int n, bool stereo)
 {
   const bool apply = mClipOn == 1;
-  l = mClippers[0].Process(l, apply);
-  if (stereo)
+  Clipper& left = mClippers[0];
+  Clipper& right = mClippers[1];
+  for (int i = 0; i < n; ++i)
   {
-    r = mClippers[1].Process(r, apply);
-    mClipEnvelope.Process(std::min(mClippers[0].mLastRatio, mClippers[1].mLastRatio));
+    l[i] = left.Process(l[i], apply);
+    if (stereo)
+    {
+      r[i] = right.Process(r[i], apply);
+      mClipEnvelope.Process(std::min(left.mLastRatio, right.mLastRatio));
+    }
+    else
+    {
+      mClipEnvelope.Process(left.mLastRatio);
+    }
   }
-  else
+}
+
+void Ombrelnogpu::Monitor(double* l, double* r, int n)
+{
+  const bool inPlace = mMonInplace == 1;
+  switch (mMonMode)
   {
-    mClipEnvelope.Process(mClippers[0].mLastRatio);
+  case kPlacementLeft:
+    for (int i = 0; i < n; ++i) r[i] = inPlace ? l[i] : 0.0;
+    break;
+  case kPlacementRight:
+    for (int i = 0; i < n; ++i) l[i] = inPlace ? r[i] : 0.0;
+    break;
+  case kPlacementMid:
+    for (int i = 0; i < n; ++i) l[i] = r[i] = (l[i] + r[i]) * 0.5;
+    break;
+  case kPlacementSide:
+    for (int i = 0; i < n; ++i)
+    {
+      const double side = (l[i] - r[i]) * 0.5;
+      l[i] = side;
+      r[i] = inPlace ? side : -side;
+    }
+    break;
+  default: break;
   }
 }

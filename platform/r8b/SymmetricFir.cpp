@@ -1,6 +1,5 @@
 #include "platform/r8b/SymmetricFir.h"
 
-#include <atomic>
 #include <cmath>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -61,7 +60,7 @@ void symmetricFirBaseline(const double* x, const double* c, int pairs, double* o
 }
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 // Fused multiply-add throughout, the single outputs at the end of a block included, so that this
 // path too gives the same samples whatever the block split.
 __attribute__((target("avx2,fma"))) void symmetricFirAvx2(const double* x, const double* c, int pairs, double* out,
@@ -101,47 +100,51 @@ __attribute__((target("avx2,fma"))) void symmetricFirAvx2(const double* x, const
   }
 }
 
-bool cpuHasAvx2()
+// The AVX2 kernel's order and fused steps over eight lanes.
+__attribute__((target("avx512f,avx2,fma"))) void symmetricFirAvx512(const double* x, const double* c, int pairs,
+                                                                   double* out, int n)
 {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  constexpr int acc = 8;
+  constexpr int block = 8 * acc;
+  int i = 0;
+  for (; i + block <= n; i += block)
+  {
+    __m512d sum[acc];
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      sum[a] = _mm512_setzero_pd();
+    const double* lo = x + i + pairs - 1;
+    const double* hi = x + i + pairs;
+    for (int s = 0; s < pairs; ++s)
+    {
+      const __m512d cs = _mm512_set1_pd(c[s]);
+#pragma GCC unroll 16
+      for (int a = 0; a < acc; ++a)
+        sum[a] = _mm512_fmadd_pd(cs, _mm512_add_pd(_mm512_loadu_pd(lo - s + 8 * a), _mm512_loadu_pd(hi + s + 8 * a)),
+                                 sum[a]);
+    }
+#pragma GCC unroll 16
+    for (int a = 0; a < acc; ++a)
+      _mm512_storeu_pd(out + i + 8 * a, sum[a]);
+  }
+  // The rest through the AVX2 kernel: the same fused sums, so block splits still agree.
+  if (i < n)
+    symmetricFirAvx2(x + i, c, pairs, out + i, n - i);
 }
 #endif
-
-std::atomic<int> gPinned{-1};
 } // namespace
-
-bool simdPathSupported(SimdPath path)
-{
-  if (path == SimdPath::Baseline)
-    return true;
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx2 = cpuHasAvx2();
-  return avx2;
-#else
-  return false;
-#endif
-}
 
 SymmetricFirFn symmetricFir(SimdPath path)
 {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
+  if (path == SimdPath::Avx512 && simdPathSupported(path))
+    return symmetricFirAvx512;
+#endif
+#if defined(__x86_64__)
   if (path == SimdPath::Avx2 && simdPathSupported(path))
     return symmetricFirAvx2;
 #endif
   (void)path;
   return symmetricFirBaseline;
 }
-
-SimdPath defaultSimdPath()
-{
-  const int pinned = gPinned.load(std::memory_order_relaxed);
-  if (pinned >= 0)
-    return static_cast<SimdPath>(pinned);
-  return simdPathSupported(SimdPath::Avx2) ? SimdPath::Avx2 : SimdPath::Baseline;
-}
-
-void pinSimdPath(SimdPath path) { gPinned.store(static_cast<int>(path), std::memory_order_relaxed); }
-
-void unpinSimdPath() { gPinned.store(-1, std::memory_order_relaxed); }
 } // namespace r8b

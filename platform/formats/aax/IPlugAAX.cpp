@@ -147,7 +147,10 @@ AAX_Result IPlugAAX::GetParameterNormalizedValue(const char* paramID, double* va
   if (!value) return AAX_ERROR_NULL_OBJECT;
   const int idx = ParamIdxFromID(paramID);
   if (idx < 0) return AAX_ERROR_INVALID_PARAMETER_ID;
-  *value = idx == NParams() ? (GetBypassed() ? 1.0 : 0.0) : GetParam(idx)->GetNormalized();
+  // Past the parameters: the bypass. (Spelled with the null check so the optimiser, inlining
+  // across files, sees no path that reads through a null parameter.)
+  const auto* param = idx == NParams() ? nullptr : GetParam(idx);
+  *value = param ? param->GetNormalized() : (GetBypassed() ? 1.0 : 0.0);
   return AAX_SUCCESS;
 }
 
@@ -170,7 +173,7 @@ void IPlugAAX::OnPresetRecalled()
   for (int i = 0; i < NParams(); ++i)
   {
     BeginInformHostOfParamChange(i);
-    InformHostOfParamChange(i, GetParam(i)->GetNormalized());
+    if (const auto* param = GetParam(i)) InformHostOfParamChange(i, param->GetNormalized());
     EndInformHostOfParamChange(i);
     OnParamChange(i, kUI, -1);
   }

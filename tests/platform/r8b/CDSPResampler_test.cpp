@@ -1,6 +1,7 @@
 #include "platform/r8b/CDSPResampler.h"
 #include "platform/r8b/SymmetricFir.h"
 #include "tests/platform/r8b/resampler_fixture.h"
+#include "tests/support/SimdPathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -110,16 +111,8 @@ TEST(CDSPResamplerTest, UnsupportedSettingsAreRefusedAtConstruction)
 }
 
 // Each SIMD path on its own, and both against each other: the kernels round alike.
-class CDSPResamplerStreamingTest : public testing::TestWithParam<r8b::SimdPath>
+class CDSPResamplerStreamingTest : public SimdPathTest
 {
-protected:
-  void SetUp() override
-  {
-    if (!r8b::simdPathSupported(GetParam()))
-      GTEST_SKIP() << "this processor lacks the path";
-    r8b::pinSimdPath(GetParam());
-  }
-  void TearDown() override { r8b::unpinSimdPath(); }
 };
 
 TEST_P(CDSPResamplerStreamingTest, OutputDoesNotDependOnTheBlockSplit)
@@ -167,20 +160,18 @@ TEST_P(CDSPResamplerStreamingTest, ClearReturnsToTheStateOfANewObject)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CDSPResamplerStreamingTest,
-                         testing::Values(r8b::SimdPath::Baseline, r8b::SimdPath::Avx2),
-                         [](const testing::TestParamInfo<r8b::SimdPath>& info) {
-                           return info.param == r8b::SimdPath::Baseline ? "Baseline" : "Avx2";
-                         });
+OMB_INSTANTIATE_SIMD_PATHS(CDSPResamplerStreamingTest);
 
 TEST(CDSPResamplerTest, SimdPathsAgreeToRounding)
 {
   if (!r8b::simdPathSupported(r8b::SimdPath::Avx2))
     GTEST_SKIP() << "this processor lacks AVX2";
   const std::vector<double> in = noise(5000, 7);
-  std::vector<double> results[2];
-  for (r8b::SimdPath path : {r8b::SimdPath::Baseline, r8b::SimdPath::Avx2})
+  std::vector<double> results[3];
+  for (r8b::SimdPath path : {r8b::SimdPath::Baseline, r8b::SimdPath::Avx2, r8b::SimdPath::Avx512})
   {
+    if (!r8b::simdPathSupported(path))
+      continue;
     r8b::pinSimdPath(path);
     CDSPResampler24_44k up(48000.0, 192000.0, 100);
     CDSPResampler24_44k down(192000.0, 48000.0, 400);
@@ -191,6 +182,11 @@ TEST(CDSPResamplerTest, SimdPathsAgreeToRounding)
   ASSERT_EQ(results[0].size(), results[1].size());
   for (size_t i = 0; i < results[0].size(); ++i)
     ASSERT_NEAR(results[0][i], results[1][i], 1e-13) << "sample " << i;
+  // Both wide kernels fuse the same sums in the same order.
+  if (!results[2].empty())
+  {
+    EXPECT_EQ(results[2], results[1]);
+  }
 }
 
 // The oversampler counts the zeros a down-resampler swallows; that must be where an impulse
