@@ -15,7 +15,7 @@ public:
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
 
-  // Starts `Xvfb -displayfd 3 -screen 0 WxHx24 -nolisten tcp` and sets $DISPLAY for this process.
+  // Starts `Xvfb -displayfd 3 -screen 0 WxHx24 -nolisten tcp -noreset` and sets $DISPLAY for this process.
   bool Start(int screenWidth = 1600, int screenHeight = 1400);
   void Stop();
   const std::string& DisplayName() const { return mDisplayName; }

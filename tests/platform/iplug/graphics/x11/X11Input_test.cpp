@@ -43,7 +43,8 @@ TEST_F(X11InputTest, ButtonsAndModifiersArriveAsPressReleaseAndWheel)
     SCOPED_TRACE(testing::Message() << "button " << c.button << " modifiers " << c.modifiers);
     sink.events.clear();
     client.Click(c.button, c.modifiers);
-    PumpFor(40);
+    PumpUntilInput(c.kinds.size());
+    PumpFor(20);
     ASSERT_EQ(sink.events.size(), c.kinds.size());
     for (size_t i = 0; i < c.kinds.size(); ++i)
     {
@@ -84,7 +85,8 @@ TEST_F(X11InputTest, KeysOfTextEntriesMenusAndBoxes)
     SCOPED_TRACE(c.keysym);
     sink.events.clear();
     ASSERT_TRUE(client.Key(c.keysym));
-    PumpFor(30);
+    PumpUntilInput(c.key == InputKey::NoKey ? 0 : 1);
+    PumpFor(20);
     if (c.key == InputKey::NoKey)
     {
       EXPECT_TRUE(sink.events.empty());
@@ -110,7 +112,7 @@ TEST_F(X11InputTest, HoverCoalescesToTheLastMotionAndPressesCarryServerTime)
   sink.events.clear();
   client.Click(1);
   client.Click(1);
-  PumpFor(30);
+  PumpUntilInput(4);
   ASSERT_EQ(sink.events.size(), 4u);
   const double first = sink.events[0].timeSeconds, second = sink.events[2].timeSeconds;
   EXPECT_GT(first, 0.0);
@@ -122,7 +124,7 @@ TEST_F(X11InputTest, ADragKeepsComingOutsideTheWindowAndLeavesAfterTheRelease)
 {
   client.Button(1, true);
   client.MovePointer(600, 500);
-  PumpFor(30);
+  PumpUntilInput(2);
   ASSERT_EQ(sink.events.size(), 2u);
   EXPECT_EQ(sink.events[1].kind, InputKind::Move);
   EXPECT_TRUE(sink.events[1].left);
@@ -130,7 +132,7 @@ TEST_F(X11InputTest, ADragKeepsComingOutsideTheWindowAndLeavesAfterTheRelease)
 
   sink.events.clear();
   client.Button(1, false);
-  PumpFor(30);
+  PumpUntilInput(2);
   ASSERT_EQ(sink.events.size(), 2u);
   EXPECT_EQ(sink.events[0].kind, InputKind::Up);
   EXPECT_EQ(sink.events[1].kind, InputKind::Out);
