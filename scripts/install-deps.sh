@@ -8,11 +8,12 @@ packages=(
   clang libclang-rt-14-dev
   g++-multilib
   sox python3 ardour
+  libx11-dev xvfb libxtst6
 )
 # The 32-bit build check links the i386 builds of the libraries (Debian multiarch, beside the
 # native ones; GoogleTest is built from /usr/src/googletest inside that build) and runs its tests
 # under qemu-i386 where the kernel cannot run i386 programs itself.
-i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386)
+i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386 libx11-dev:i386)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
