@@ -1,5 +1,7 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "platform/iplug/graphics/IGraphics.h"
+
 void Ombrelnogpu::OnEditorOpen()
 {
   PluginFormatBase::OnEditorOpen();
@@ -8,4 +10,4 @@ void Ombrelnogpu::OnEditorOpen()
 
 void Ombrelnogpu::OnEditorClose() { mUIOpen = false; }
 
-iplug::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }
+iplug::igraphics::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }

@@ -46,7 +46,7 @@ public:
   // Editor hooks.
   void OnEditorOpen() override;
   void OnEditorClose() override;
-  iplug::IGraphics* GetOpenUI() const;
+  iplug::igraphics::IGraphics* GetOpenUI() const;
 
   // Parameters.
   double FixedGUIScaleToScale(int choice) const;
@@ -199,7 +199,7 @@ private:
   bool RefreshSaturationMirrors();
   void RunLatencyTail();
   // The editor when it is open and this is the UI thread, else null.
-  iplug::IGraphics* EditorOpenHere() const;
+  iplug::igraphics::IGraphics* EditorOpenHere() const;
   void RequestEditorWork(RequestFlag& flag);
   void ServeEditorRequests();
 
