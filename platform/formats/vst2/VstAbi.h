@@ -204,6 +204,15 @@ enum VirtualKey : int32_t
   kVKeyDelete = 22,
 };
 
+// Modifier bits of kEffEditKeyDown / kEffEditKeyUp (opt).
+enum KeyModifier : int32_t
+{
+  kKeyModShift = 1,
+  kKeyModAlternate = 2,
+  kKeyModCommand = 4,   // Ctrl on Linux
+  kKeyModControl = 8,
+};
+
 // Text sizes, terminating zero included. The interface names 8 bytes for a parameter's name and
 // display text, but hosts pass larger buffers and show what they get; 32 holds every name and
 // display text of the plug-in whole. Labels keep the nominal 8.

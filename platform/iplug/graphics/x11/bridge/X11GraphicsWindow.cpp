@@ -1,6 +1,8 @@
 #include "platform/iplug/graphics/x11/bridge/X11GraphicsWindow.h"
 
+// The graphics headers before the X ones: Xlib defines None as a macro.
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/x11/X11Window.h"
 
 namespace iplug::igraphics::x11
 {
@@ -32,9 +34,28 @@ EKey Key(InputKey key)
   case InputKey::Escape: return EKey::Escape;
   case InputKey::NoKey: break;
   }
-  return EKey::None;
+  return EKey{};   // no key the editor uses
 }
 } // namespace
+
+X11GraphicsWindow::X11GraphicsWindow(IGraphics& graphics)
+  : mGraphics(graphics), mWindow(std::make_unique<X11Window>(static_cast<IInputSink&>(*this)))
+{
+}
+
+X11GraphicsWindow::~X11GraphicsWindow() = default;
+
+bool X11GraphicsWindow::Open(void* parent, int w, int h) { return mWindow->Open(parent, w, h); }
+void X11GraphicsWindow::Close() { mWindow->Close(); }
+void* X11GraphicsWindow::NativeHandle() const { return mWindow->NativeHandle(); }
+void X11GraphicsWindow::Resize(int w, int h) { mWindow->Resize(w, h); }
+void X11GraphicsWindow::Present(const BackBufferView& buffer, const WindowRect& changed)
+{
+  mWindow->Present(buffer, changed);
+}
+void X11GraphicsWindow::SetCursor(ECursor cursor) { mWindow->SetCursor(cursor); }
+void X11GraphicsWindow::HideCursor(bool hide, bool lock) { mWindow->HideCursor(hide, lock); }
+void X11GraphicsWindow::PumpEvents() { mWindow->PumpEvents(); }
 
 void X11GraphicsWindow::OnInput(const InputEvent& e)
 {

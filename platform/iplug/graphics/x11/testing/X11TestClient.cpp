@@ -82,13 +82,13 @@ bool X11TestClient::Open()
 
 bool X11TestClient::HasXTest() const { return XTest().ok(); }
 
-unsigned long X11TestClient::CreateParent(int width, int height)
+unsigned long X11TestClient::CreateParent(int width, int height, int x, int y)
 {
   Display* d = mImpl->display;
   XSetWindowAttributes set{};
   set.override_redirect = True;
   set.background_pixel = BlackPixel(d, DefaultScreen(d));
-  const Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width),
+  const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWBackPixel, &set);
   XMapRaised(d, w);

@@ -22,8 +22,8 @@ public:
   bool Open();
   bool HasXTest() const;
 
-  // A top-level window at (0, 0), override-redirect (no window manager moves it), mapped.
-  unsigned long CreateParent(int width, int height);
+  // A top-level window at (x, y), override-redirect (no window manager moves it), mapped.
+  unsigned long CreateParent(int width, int height, int x = 0, int y = 0);
   void DestroyWindow(unsigned long window);
   void ResizeWindow(unsigned long window, int width, int height);
 
