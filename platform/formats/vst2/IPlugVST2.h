@@ -54,7 +54,6 @@ private:
   // Editor (IPlugVST2Editor.cpp). Host UI thread, except TimerTick (the timer's thread); all
   // take the editor lock.
   intptr_t GetEditorRect(void* ptr);
-  void EditorWindowSize(int& width, int& height);
   intptr_t OpenEditor(void* parent);
   void CloseEditor();
   void EditorIdle();
@@ -93,7 +92,6 @@ private:
   // Under the editor lock.
   std::chrono::steady_clock::time_point mLastIdleTick{};
   int mSentWidth = 0, mSentHeight = 0;               // the window size the host was last given
-  int mLastEditorWidth = 0, mLastEditorHeight = 0;   // the closed editor's, for get rect
   bool mKeyDownUsed = false;
   std::pair<int32_t, intptr_t> mUsedKey{0, 0};
   vst2::ERect mEditorRect{};

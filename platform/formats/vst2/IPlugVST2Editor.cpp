@@ -25,26 +25,6 @@ int64_t NowNs()
 int16_t RectSide(int pixels) { return static_cast<int16_t>(std::clamp(pixels, 0, 32767)); }
 } // namespace
 
-void IPlugVST2::EditorWindowSize(int& width, int& height)
-{
-  EditorLock lock(*this);
-  if (igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr)
-  {
-    width = ui->WindowWidth();
-    height = ui->WindowHeight();
-    return;
-  }
-  if (mLastEditorWidth > 0)
-  {
-    width = mLastEditorWidth;
-    height = mLastEditorHeight;
-    return;
-  }
-  const float scale = static_cast<float>(GetEditorOpenScale());
-  width = igraphics::IGraphics::WindowPixels(GetConfig().plugWidth, scale);
-  height = igraphics::IGraphics::WindowPixels(GetConfig().plugHeight, scale);
-}
-
 intptr_t IPlugVST2::GetEditorRect(void* ptr)
 {
   if (!ptr) return 0;
@@ -84,11 +64,6 @@ void IPlugVST2::CloseEditor()
 {
   EditorLock lock(*this);
   if (!mEditorOpen.load()) return;
-  if (igraphics::IGraphics* ui = GetUI())
-  {
-    mLastEditorWidth = ui->WindowWidth();
-    mLastEditorHeight = ui->WindowHeight();
-  }
   mEditorOpen.store(false);
   CloseWindow();
   mIdleTimer.SetPeriod(kIdleTimerMs);
