@@ -4,8 +4,14 @@
 #include <cmath>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "LayerEditorFixture.h"
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/x11/testing/PngFile.h"
 
 namespace layereditor
 {
@@ -29,6 +35,17 @@ std::vector<float> Automations(HostRecord& r, int idx)
   for (const auto& [i, v] : r.automations)
     if (i == idx) out.push_back(v);
   return out;
+}
+
+// Pictures for people: $OMB_RENDER_DIR/vst2_editor_layer/NAME; nothing when it is not set.
+void SavePicture(const std::string& name, const std::vector<uint32_t>& pixels, int w, int h)
+{
+  const char* root = std::getenv("OMB_RENDER_DIR");
+  if (!root || !*root) return;
+  ::mkdir(root, 0755);
+  const std::string dir = std::string(root) + "/vst2_editor_layer";
+  ::mkdir(dir.c_str(), 0755);
+  iplug::igraphics::x11::testing::WritePng(dir + "/" + name, pixels, w, h);
 }
 
 bool EntryOpen(LayerEditorTest::Editor& e)
@@ -81,6 +98,7 @@ TEST_F(LayerEditorTest, TheWindowShowsTheBackBufferPixelForPixel)
     client.MovePointer(1599, 1399);
     Idle(e, 60);
     const auto shot = client.Screenshot(EditorWindow(e), e.width, e.height);
+    SavePicture("window-scale-" + std::to_string(static_cast<int>(scale * 100)) + ".png", shot, e.width, e.height);
     size_t differing = 0;
     {
       iplug::igraphics::IGEditorDelegate::EditorLock lock(*e.plug);
@@ -124,6 +142,7 @@ TEST_F(LayerEditorTest, AClickReachesTheParameterAndTheHostAtEveryScale)
     client.MovePointer(1599, 1399);
     Idle(e, 60);
     const auto shot = client.Screenshot(EditorWindow(e), e.width, e.height);
+    SavePicture("switched-scale-" + std::to_string(static_cast<int>(scale * 100)) + ".png", shot, e.width, e.height);
     const int px = static_cast<int>(TestPlug::kSwitchX * scale), py = static_cast<int>(TestPlug::kSwitchY * scale);
     EXPECT_EQ(shot[static_cast<size_t>(py) * e.width + px], 0xFF28C828u);
     CloseEditor(e);
