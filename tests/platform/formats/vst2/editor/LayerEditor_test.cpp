@@ -1,4 +1,4 @@
-#include <dirent.h>
+#include "tests/support/OpenDescriptors.h"
 
 #include <chrono>
 #include <cmath>
@@ -17,16 +17,7 @@ namespace layereditor
 {
 namespace
 {
-int OpenDescriptors()
-{
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd"))
-  {
-    while (readdir(d)) ++n;
-    closedir(d);
-  }
-  return n;
-}
+using testsupport::OpenDescriptors;
 
 std::vector<float> Automations(HostRecord& r, int idx)
 {

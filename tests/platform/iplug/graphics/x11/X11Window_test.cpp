@@ -1,4 +1,4 @@
-#include <dirent.h>
+#include "tests/support/OpenDescriptors.h"
 
 #include "X11Fixture.h"
 
@@ -6,16 +6,7 @@ namespace x11test
 {
 namespace
 {
-int OpenDescriptors()
-{
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd"))
-  {
-    while (readdir(d)) ++n;
-    closedir(d);
-  }
-  return n;
-}
+using testsupport::OpenDescriptors;
 
 TEST_F(X11Fixture, OpensAsAChildOfTheParentAtItsSizeAndCloseLeavesNoWindow)
 {
