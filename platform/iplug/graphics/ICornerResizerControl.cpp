@@ -25,8 +25,7 @@ void ICornerResizerControl::OnPress(float x, float y, const IMouseMod&)
 void ICornerResizerControl::OnDoubleClick(float, float, const IMouseMod&)
 {
   if (IGraphics* g = GetUI())
-    g->Resize(static_cast<int>(mInitialGraphicsBounds.W()), static_cast<int>(mInitialGraphicsBounds.H()),
-              g->GetDrawScale());
+    g->Resize(static_cast<int>(mInitialGraphicsBounds.W()), static_cast<int>(mInitialGraphicsBounds.H()), 1.f);
 }
 
 void ICornerResizerControl::OnHover(float x, float y, const IMouseMod& mod)

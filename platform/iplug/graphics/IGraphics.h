@@ -171,6 +171,10 @@ public:
   bool FileDialogRunning() const;
   bool MessageBoxOpen() const;
   bool TextEntryOpen() const;
+  // The editor's own overlays, for tests and the window layer; null before first use.
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupMenu.get(); }
+  ITextEntryControl* GetTextEntryControl() const { return mTextEntry.get(); }
+  IMessageBoxControl* GetMessageBoxControl() const { return mMessageBox.get(); }
 
   // ---- Input from the platform (window pixels; divided by the draw scale here) ----
   void OnMouseDown(float winX, float winY, const IMouseMod& mod, double timeSeconds);
@@ -216,6 +220,7 @@ private:
   bool ModalOpen() const;
   void SetHovered(IControl* control, float x, float y, const IMouseMod& mod);
   void EndHover();
+  void HideTooltip();
   void ApplyResizeGesture();
   void ServeTimers();
   void DrawControls(Canvas& canvas, const IRECT& clip, bool recordExtents);
@@ -266,6 +271,7 @@ private:
   bool mLastPressRight = false;
   IControl* mLastPressControl = nullptr;
   double mHoverSince = 0.0;
+  bool mTipAllowed = false;
   bool mCursorHidden = false;
 
   // Resize gesture (window pixels at the press, scale and size at the press).

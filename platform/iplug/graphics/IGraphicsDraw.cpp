@@ -43,6 +43,7 @@ void RoundRectPath(cairo_t* cr, const IRECT& r, float radius)
 // Whole window pixels covering an editor-pixel area, one pixel more each side for smoothing.
 WindowRect ToWindow(const IRECT& area, float scale, int maxW, int maxH)
 {
+  if (!area.HasArea()) return {0, 0, 0, 0};
   const int l = std::max(0, static_cast<int>(std::floor(area.L * scale)) - 1);
   const int t = std::max(0, static_cast<int>(std::floor(area.T * scale)) - 1);
   const int r = std::min(maxW, static_cast<int>(std::ceil(area.R * scale)) + 1);
@@ -197,7 +198,7 @@ void IGraphics::ServeTimers()
   ApplyResizeGesture();
   ServeFileDialog();
   UrlOpenerReap();
-  if (!mEnableTooltips || !mHovered || mButtonHeld || ModalOpen() || mTooltip->IsShown()) return;
+  if (!mEnableTooltips || !mTipAllowed || !mHovered || mButtonHeld || ModalOpen() || mTooltip->IsShown()) return;
   if (mHovered->GetTooltip().empty() || mNow - mHoverSince < 0.5) return;
   mTooltip->Show(mHovered->GetTooltip(), mLastX, mLastY);
 }

@@ -41,9 +41,11 @@ void IGraphics::SetHovered(IControl* control, float x, float y, const IMouseMod&
   {
     if (mHovered) mHovered->OnLeave();
     mHovered = control;
-    mHoverSince = mNow;
     mTooltip->HideTip();
   }
+  // A tooltip needs the pointer to rest: every move starts the wait again.
+  mHoverSince = mNow;
+  mTipAllowed = true;
   mMouseOverIdx = control ? GetControlIdx(control) : -1;
   if (control) control->OnHover(x, y, mod);
 }
@@ -53,7 +55,13 @@ void IGraphics::EndHover()
   if (mHovered) mHovered->OnLeave();
   mHovered = nullptr;
   mMouseOverIdx = -1;
+  HideTooltip();
+}
+
+void IGraphics::HideTooltip()
+{
   mTooltip->HideTip();
+  mTipAllowed = false; // until the pointer moves again
 }
 
 void IGraphics::OnMouseDown(float winX, float winY, const IMouseMod& mod, double timeSeconds)
@@ -61,7 +69,7 @@ void IGraphics::OnMouseDown(float winX, float winY, const IMouseMod& mod, double
   AssertUIThread();
   mNow = timeSeconds;
   const float x = winX / mDrawScale, y = winY / mDrawScale;
-  mTooltip->HideTip();
+  HideTooltip();
   if (MessageBoxOpen())
   {
     mMessageBox->OnPress(x, y, mod);
@@ -155,7 +163,7 @@ void IGraphics::OnMouseWheel(float winX, float winY, const IMouseMod& mod, float
 {
   AssertUIThread();
   const float x = winX / mDrawScale, y = winY / mDrawScale;
-  mTooltip->HideTip();
+  HideTooltip();
   if (!std::isfinite(notches) || notches == 0.f) return;
   if (MessageBoxOpen() || FileDialogRunning() || TextEntryOpen()) return;
   if (!IsPopupMenuCollapsed())

@@ -113,6 +113,8 @@ public:
   igraphics::WindowRect LastDirtyArea() const;
   // The back buffer's pixel under an editor point, as 0xAARRGGBB.
   uint32_t ReadPixel(float x, float y) const;
+  // Every pixel of the back buffer, row by row, as 0xAARRGGBB.
+  std::vector<uint32_t> BackBufferPixels() const;
   bool WritePNG(const std::string& path, float scale) const;
 
   EditorServiceScript& Services() { return *mServices; }

@@ -49,14 +49,14 @@ void HostHarness::Press(float x, float y, Mods mod)
 void HostHarness::Release(float x, float y, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseUp(x * Scale(), y * Scale(), mod);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseUp(x * Scale(), y * Scale(), mod);
   });
 }
 
 void HostHarness::Move(float x, float y, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseMove(x * Scale(), y * Scale(), mod);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseMove(x * Scale(), y * Scale(), mod);
   });
 }
 
@@ -76,14 +76,14 @@ void HostHarness::DoubleClick(float x, float y, Mods mod)
 void HostHarness::Wheel(float x, float y, float notches, Mods mod)
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseWheel(x * Scale(), y * Scale(), mod, notches);
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseWheel(x * Scale(), y * Scale(), mod, notches);
   });
 }
 
 void HostHarness::LeaveEditor()
 {
   OnUIThread([&] {
-    if (IGraphics* g = Editor()) g->OnMouseOut();
+    if (IGraphics* g = Editor(); g && (g->SetTime(mTime), true)) g->OnMouseOut();
   });
 }
 
@@ -132,6 +132,17 @@ uint32_t HostHarness::ReadPixel(float x, float y) const
   const int py = static_cast<int>(std::floor((y + 0.5f) * Scale()));
   if (!b.data || px < 0 || py < 0 || px >= b.width || py >= b.height) return 0;
   return *reinterpret_cast<const uint32_t*>(b.data + py * b.stride + px * 4);
+}
+
+std::vector<uint32_t> HostHarness::BackBufferPixels() const
+{
+  std::vector<uint32_t> out;
+  IGraphics* g = Editor();
+  if (!g) return out;
+  const igraphics::BackBufferView b = g->GetBackBuffer();
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) out.push_back(*reinterpret_cast<const uint32_t*>(b.data + y * b.stride + x * 4));
+  return out;
 }
 
 bool HostHarness::WritePNG(const std::string& path, float scale) const
