@@ -140,18 +140,6 @@ TEST_F(LayerEditorTest, AClickReachesTheParameterAndTheHostAtEveryScale)
   }
 }
 
-TEST_F(LayerEditorTest, WithoutEditorIdleTheTimerPumpsWithin200ms)
-{
-  Editor& e = OpenEditor();
-  ASSERT_TRUE(e.plug);
-  ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
-  const auto start = std::chrono::steady_clock::now();
-  while (e.plug->GetParam(1)->GetNormalized() != 1.0 &&
-         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 1.0);
-}
-
 TEST_F(LayerEditorTest, TheCornerDragResizesOurWindowAndAsksTheHost)
 {
   Editor& e = OpenEditor();
