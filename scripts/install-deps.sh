@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev libsndfile1-dev
+  libcairo2-dev libfreetype-dev fonts-roboto-unhinted fonts-dejavu-core
   clang libclang-rt-14-dev
   g++-multilib
   sox python3 ardour
@@ -13,7 +14,7 @@ packages=(
 # The 32-bit build check links the i386 builds of the libraries (Debian multiarch, beside the
 # native ones; GoogleTest is built from /usr/src/googletest inside that build) and runs its tests
 # under qemu-i386 where the kernel cannot run i386 programs itself.
-i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386 libx11-dev:i386)
+i386_packages=(qemu-user libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386 libx11-dev:i386)
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
