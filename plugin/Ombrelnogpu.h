@@ -75,6 +75,8 @@ public:
   void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
   void OnProcessorReset() override;
   void OnIdleTick() override;
+  // A first editor opens at GUI Scale.
+  double GetEditorOpenScale() const override { return mGUIScale.Get(); }
   int AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue);
   void SetIntParamIfChanged(int paramIdx, int value);
   void SetParamIfChanged(int paramIdx, double value, bool normalized);

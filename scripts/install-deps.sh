@@ -8,9 +8,10 @@ packages=(
   build-essential cmake pkg-config
   libtinyxml-dev libsndfile1-dev
   libcairo2-dev libfreetype-dev fonts-roboto-unhinted fonts-dejavu-core
+  libx11-dev
 )
 # The test command: GoogleTest and Google Benchmark, clang with libFuzzer, sox, Ardour as a
-# second host. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
+# second host, Xvfb and XTest for the editor's window tests. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
 # beside the native ones; GoogleTest is built from /usr/src/googletest inside that build) and
 # runs its tests under qemu-i386 where the kernel cannot run i386 programs itself.
 test_packages=(
@@ -19,6 +20,7 @@ test_packages=(
   g++-multilib
   sox python3 ardour
   qemu-user
+  xvfb libxtst6
 )
 i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
 

@@ -16,7 +16,8 @@ if ! "$probe" 2>/dev/null; then
   emulator=("-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-i386;-L;/")
   # The conformance suite's hundreds of instances and rate sweeps take many minutes emulated;
   # the VST 2 library's own tests through the binary interface still run.
-  skip=(-LE conformance)
+  # The X11 window tests need an Xvfb server, which is not started for emulated runs.
+  skip=(-LE "conformance|x11")
 fi
 
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -117,4 +117,17 @@ void IPlugAPIBase::OnIdleTimer()
   if (IsEditorReady())
     if (igraphics::IGraphics* open = GetUI()) open->OnIdle();
 }
+
+void IPlugAPIBase::EditorWindowSize(int& width, int& height)
+{
+  EditorLock lock(*this);
+  int w = GetConfig().plugWidth, h = GetConfig().plugHeight;
+  float scale = static_cast<float>(GetEditorOpenScale());
+  if (igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr)
+    w = ui->Width(), h = ui->Height(), scale = ui->GetDrawScale();
+  else
+    GetLastEditorSize(w, h, scale);
+  width = igraphics::IGraphics::WindowPixels(w, scale);
+  height = igraphics::IGraphics::WindowPixels(h, scale);
+}
 } // namespace iplug

@@ -43,6 +43,12 @@ public:
   void OnIdleTimer();
   virtual void OnIdleTick() {}
 
+  // The scale a first editor opens at (the plug-in's GUI Scale); 1 by default. Any thread.
+  virtual double GetEditorOpenScale() const { return 1.0; }
+  // Window pixels of the open editor, else of the one the next open makes (the last editor's
+  // size and scale, else the configured size at GetEditorOpenScale). Any thread; editor lock.
+  void EditorWindowSize(int& width, int& height);
+
 protected:
   // Maps a host product name to a host id; 0 (unknown) by default.
   virtual int LookUpHostId(const char* /*productName*/) const { return 0; }

@@ -54,7 +54,7 @@ for entry in "${cases[@]}"; do
     scanned=1
     info=$(grep -o '<VST2Info [^>]*' "$work/ardour-$tag.log" | head -1)
     echo "$info"
-    for want in 'name="Ombrelnogpu"' 'id="1263744821"' 'n_inputs="2"' 'n_outputs="2"' 'can_process_replace="1"'; do
+    for want in 'name="Ombrelnogpu"' 'id="1263744821"' 'n_inputs="2"' 'n_outputs="2"' 'can_process_replace="1"' 'has_editor="1"'; do
       grep -q "$want" <<<"$info" || { echo "FAIL: scanner record lacks $want"; fail=1; }
     done
     if grep -qi 'error' "$work/ardour-$tag/scan.log"; then

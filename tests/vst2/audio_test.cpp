@@ -33,7 +33,10 @@ TEST_F(Vst2Test, FloatAndDoubleProcessingAgree)
 // A host may pass more frames than it announced; they are processed in pieces.
 TEST_F(Vst2Test, BlocksLongerThanAnnouncedMatchShortBlocks)
 {
-  auto longBlocks = vst2host::Vst2Instance::Create(BuiltLibrary(), {"host", 10000, 48000.0, 4096});
+  vst2host::HostInfo info;
+  info.productName = "host";
+  info.blockSize = 4096;
+  auto longBlocks = vst2host::Vst2Instance::Create(BuiltLibrary(), info);
   ASSERT_NE(longBlocks, nullptr);
   longBlocks->Open();
   longBlocks->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/os/Files.h"
+#include "tests/support/DataHome.h"
 #include "tests/vst2/Vst2Fixture.h"
 
 TEST_F(Vst2Test, RecordCarriesTheConfiguration)
@@ -57,14 +59,26 @@ TEST_F(Vst2Test, NamesAndQueries)
   EXPECT_EQ(plug->Dispatch(vst2::kEffCanDo, 0, 0, nullptr), 0);
 }
 
-TEST_F(Vst2Test, NoEditorIsOffered)
+TEST_F(Vst2Test, NoEditorIsOfferedWithHasUIZeroInTheSettings)
 {
+  testsupport::ScopedDataHome home;
+  ASSERT_TRUE(os::CreateFolderIfMissing(home.DataFolder()));
+  testsupport::WriteFile(home.DataFolder() + "/plugin.ini", "HasUI=0\n");
+  auto noUI = vst2host::Vst2Instance::Create(BuiltLibrary());
+  ASSERT_NE(noUI, nullptr);
+  // The record carries the configuration's flag until the host's first call.
+  EXPECT_TRUE(noUI->Effect().flags & vst2::kFlagHasEditor);
+  noUI->Open();
+  EXPECT_FALSE(noUI->Effect().flags & vst2::kFlagHasEditor);
+
   vst2::ERect* rect = reinterpret_cast<vst2::ERect*>(0x1);
-  EXPECT_EQ(plug->Dispatch(vst2::kEffEditGetRect, 0, 0, &rect), 0);
+  EXPECT_EQ(noUI->Dispatch(vst2::kEffEditGetRect, 0, 0, &rect), 0);
   EXPECT_EQ(rect, nullptr);
-  EXPECT_EQ(plug->Dispatch(vst2::kEffEditOpen), 0);
-  plug->EditorIdle();
-  EXPECT_EQ(plug->Dispatch(vst2::kEffEditClose), 0);
+  EXPECT_EQ(noUI->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x123})), 0);
+  noUI->EditorIdle();
+  EXPECT_EQ(noUI->Dispatch(vst2::kEffEditClose), 0);
+  EXPECT_EQ(noUI->Dispatch(vst2::kEffEditKeyDown, 'a'), 0);
+  EXPECT_EQ(noUI->Dispatch(vst2::kEffEditGetRect, 0, 0, nullptr), 0);
 }
 
 TEST_F(Vst2Test, SpeakerArrangementsOfTheChannelConfigurations)

@@ -138,8 +138,12 @@ intptr_t Vst2Instance::HostCallback(vst2::AEffect* effect, int32_t opcode, int32
   return instance->OnHostCall(opcode, index, value, ptr, opt);
 }
 
-intptr_t Vst2Instance::OnHostCall(int32_t opcode, int32_t index, intptr_t /*value*/, void* ptr, float opt)
+intptr_t Vst2Instance::OnHostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
+  {
+    std::lock_guard<std::mutex> lock(mLogMutex);
+    mLog.opcodes.push_back(opcode);
+  }
   switch (opcode)
   {
   case vst2::kHostOpVersion:
@@ -174,6 +178,26 @@ intptr_t Vst2Instance::OnHostCall(int32_t opcode, int32_t index, intptr_t /*valu
     const int32_t delay = mEffect ? std::atomic_ref<int32_t>(mEffect->initialDelay).load() : 0;
     std::lock_guard<std::mutex> lock(mLogMutex);
     mLog.ioChangedDelays.push_back(delay);
+    return 1;
+  }
+  case vst2::kHostOpCanDo:
+  {
+    const std::string what = ptr ? std::string(static_cast<const char*>(ptr), strnlen(static_cast<const char*>(ptr), 64)) : "";
+    {
+      std::lock_guard<std::mutex> lock(mLogMutex);
+      mLog.canDos.push_back(what);
+    }
+    if (what == "sizeWindow") return mInfo.canSizeWindow ? 1 : 0;
+    return 0;
+  }
+  case vst2::kHostOpSizeWindow:
+  {
+    if (!mInfo.canSizeWindow || index <= 0 || value <= 0) return 0;
+    {
+      std::lock_guard<std::mutex> lock(mLogMutex);
+      mLog.sizeWindows.push_back({index, static_cast<int>(value)});
+    }
+    if (mInfo.onSizeWindow) mInfo.onSizeWindow(index, static_cast<int>(value));
     return 1;
   }
   case vst2::kHostOpUpdateDisplay:

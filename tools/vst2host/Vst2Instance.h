@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,9 @@ struct HostInfo
   int vendorVersion = 10000;
   double sampleRate = 48000.0;
   int blockSize = 512;
+  // The answer to can-do "sizeWindow", and what a size-window request does (host callback thread).
+  bool canSizeWindow = true;
+  std::function<void(int width, int height)> onSizeWindow;
 };
 
 // Everything the plug-in said to the host through its callback.
@@ -32,6 +36,13 @@ struct HostLog
   std::vector<int> editOrder;             // +index+1 for a begin, -(index+1) for an end
   std::vector<int32_t> ioChangedDelays;   // the record's initialDelay at each I/O-changed call
   int updateDisplays = 0;
+  struct Size
+  {
+    int width, height;
+  };
+  std::vector<Size> sizeWindows;
+  std::vector<std::string> canDos;        // the texts the plug-in asked about
+  std::vector<int32_t> opcodes;           // every callback, in order
 };
 
 // One plug-in instance, driven through the binary interface only.

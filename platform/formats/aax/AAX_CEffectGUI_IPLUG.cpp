@@ -19,9 +19,10 @@ AAX_Result AAX_CEffectGUI_IPLUG::Initialize(AAX_CEffectParameters* effect)
 AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContents(void* parentWindow)
 {
   if (!mPlug) return AAX_ERROR_NULL_OBJECT;
-  if (mOpen) return AAX_SUCCESS;
+  if (!parentWindow || !mPlug->HasUI()) return AAX_ERROR_NULL_OBJECT;
   try
   {
+    // A second call moves the editor: the delegate closes the open one and opens anew.
     mOpen = mPlug->OpenWindow(parentWindow) != nullptr;
   }
   catch (...)
@@ -30,6 +31,23 @@ AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContents(void* parentWindow)
     return AAX_ERROR_UNKNOWN_EXCEPTION;
   }
   return mOpen ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(int32_t* width, int32_t* height) const
+{
+  if (!mPlug || !width || !height) return AAX_ERROR_NULL_OBJECT;
+  try
+  {
+    int w = 0, h = 0;
+    mPlug->EditorWindowSize(w, h);
+    *width = w;
+    *height = h;
+  }
+  catch (...)
+  {
+    return AAX_ERROR_UNKNOWN_EXCEPTION;
+  }
+  return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::DeleteViewContents()

@@ -17,6 +17,7 @@ public:
   AAX_Result Initialize(AAX_CEffectParameters* effect) override;
   AAX_Result CreateViewContents(void* parentWindow) override;
   AAX_Result DeleteViewContents() override;
+  AAX_Result GetViewSize(int32_t* width, int32_t* height) const override;
 
 private:
   IPlugAAX* mPlug = nullptr;

@@ -63,7 +63,7 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
     mInstanceInfo(info),
     mBridge(mAEffect, reinterpret_cast<vst2::HostCallback>(info.hostCallback)),
     mChannelIO(ParseChannelIO(config.channelIOStr)),
-    mIdleTimer([this] { OnIdleTimer(); }, kIdleTimerMs)
+    mIdleTimer([this] { TimerTick(); }, kIdleTimerMs)
 {
   int maxIn = 0, maxOut = 0;
   bool mono = false;
@@ -204,7 +204,9 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     OpenFromHost();
     return 0;
   case vst2::kEffClose:
-    // The host is done with this instance: the timer goes first, then the object.
+    // The host is done with this instance: an open editor closes (its controls point into the
+    // object), then the timer goes, then the object.
+    CloseEditor();
     mIdleTimer.Stop();
     delete this;
     return 1;
@@ -282,9 +284,7 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     return CanDo(static_cast<const char*>(ptr));
 
   case vst2::kEffEditGetRect:
-    // No editor to size yet.
-    if (ptr) *static_cast<vst2::ERect**>(ptr) = nullptr;
-    return 0;
+    return GetEditorRect(ptr);
   case vst2::kEffEditOpen:
     // There is no window to show the editor in yet, so a host gets none.
     return 0;
@@ -294,6 +294,9 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case vst2::kEffEditIdle:
     EditorIdle();
     return 0;
+  case vst2::kEffEditKeyDown:
+  case vst2::kEffEditKeyUp:
+    return EditorKey(opcode == vst2::kEffEditKeyDown, index, value, opt);
 
   default:
     return 0;
@@ -312,7 +315,8 @@ void IPlugVST2::OpenFromHost()
     SetHost(product, version);
   }
   OnParamReset(kReset);
-  if (!mEditorOpen.load()) mIdleTimer.Start();
+  // The timer ticks while the editor is closed and stands in for a host without editor-idle.
+  mIdleTimer.Start();
 }
 
 intptr_t IPlugVST2::SetSampleRateFromHost(float rate)
@@ -376,35 +380,5 @@ intptr_t IPlugVST2::StringToParameter(int idx, const char* text)
   double value = 0.0;
   if (!param->StringToValue(std::string(ReadHostText(text, 256)), value)) return 0;
   return SetParameterValueFromHost(idx, param->ToNormalized(param->Constrain(value))) ? 1 : 0;
-}
-
-// ---- Editor and idle tick. ----
-
-intptr_t IPlugVST2::OpenEditor(void* parent)
-{
-  if (!HasUI() || !mMakeGraphicsFunc || mEditorOpen.load()) return 0;
-  // From here on the host's editor-idle calls drive the tick.
-  mIdleTimer.Pause();
-  mEditorOpen.store(true);
-  if (!OpenWindow(parent))
-  {
-    mEditorOpen.store(false);
-    mIdleTimer.Resume();
-    return 0;
-  }
-  return 1;
-}
-
-void IPlugVST2::CloseEditor()
-{
-  if (!mEditorOpen.load()) return;
-  CloseWindow();
-  mEditorOpen.store(false);
-  mIdleTimer.Resume();
-}
-
-void IPlugVST2::EditorIdle()
-{
-  if (mEditorOpen.load()) OnIdleTimer();
 }
 } // namespace iplug

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -50,9 +51,16 @@ private:
   intptr_t SetProgram(intptr_t index);
   intptr_t CanDo(const char* text) const;
   intptr_t StringToParameter(int idx, const char* text);
+  // Editor (IPlugVST2Editor.cpp). Host UI thread, except TimerTick (the timer's thread); all
+  // take the editor lock.
+  intptr_t GetEditorRect(void* ptr);
   intptr_t OpenEditor(void* parent);
   void CloseEditor();
   void EditorIdle();
+  void PumpEditor();
+  void FollowEditorSize();
+  void TimerTick();
+  intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
 
   // Chunks (IPlugVST2Chunks.cpp).
   intptr_t GetChunk(bool program, void** data);
@@ -80,5 +88,12 @@ private:
 
   IdleTimer mIdleTimer;
   std::atomic<bool> mEditorOpen{false};
+  std::atomic<int64_t> mLastHostIdleNs{0};
+  // Under the editor lock.
+  std::chrono::steady_clock::time_point mLastIdleTick{};
+  int mSentWidth = 0, mSentHeight = 0;               // the window size the host was last given
+  bool mKeyDownUsed = false;
+  std::pair<int32_t, intptr_t> mUsedKey{0, 0};
+  vst2::ERect mEditorRect{};
 };
 } // namespace iplug

@@ -45,6 +45,12 @@ void IdleTimer::Resume()
   mPaused = false;
 }
 
+void IdleTimer::SetPeriod(int periodMs)
+{
+  std::lock_guard<std::mutex> lock(mMutex);
+  mPeriod = std::chrono::milliseconds(periodMs);
+}
+
 bool IdleTimer::IsRunning() const
 {
   std::lock_guard<std::mutex> lock(mMutex);

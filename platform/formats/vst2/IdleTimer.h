@@ -25,6 +25,8 @@ public:
   void Resume();
 
   bool IsRunning() const;
+  // Takes effect from the next wait on.
+  void SetPeriod(int periodMs);
 
 private:
   void Run();

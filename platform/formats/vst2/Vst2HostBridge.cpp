@@ -26,4 +26,16 @@ void Vst2HostBridge::InformHostOfLatency(int samples)
 }
 
 void Vst2HostBridge::InformHostOfPresetChange() { Call(vst2::kHostOpUpdateDisplay); }
+
+bool Vst2HostBridge::SizeHostWindow(int width, int height)
+{
+  if (mCanSizeWindow < 0)
+  {
+    char text[] = "sizeWindow";
+    mCanSizeWindow = Call(vst2::kHostOpCanDo, 0, 0, text) == 1 ? 1 : 0;
+  }
+  // A host that cannot keeps its window; ours is then clipped by it.
+  if (!mCanSizeWindow) return false;
+  return Call(vst2::kHostOpSizeWindow, width, height) != 0;
+}
 } // namespace iplug

@@ -23,8 +23,14 @@ public:
   void InformHostOfLatency(int samples) override;
   void InformHostOfPresetChange() override;
 
+  // Editor thread. Asks the host's can-do "sizeWindow" (once per editor opening: call
+  // ForgetHostWindowAnswer when one opens), then sends size window when the host can.
+  bool SizeHostWindow(int width, int height);
+  void ForgetHostWindowAnswer() { mCanSizeWindow = -1; }
+
 private:
   vst2::AEffect& mEffect;
   vst2::HostCallback mCallback;
+  int mCanSizeWindow = -1;   // -1 not asked yet, else the host's answer
 };
 } // namespace iplug

@@ -190,6 +190,29 @@ enum HostOpcode : int32_t
   kHostOpEndEdit = 44,
 };
 
+// Virtual keys of kEffEditKeyDown / kEffEditKeyUp (value); 0 means the character in index.
+enum VirtualKey : int32_t
+{
+  kVKeyBack = 1,
+  kVKeyReturn = 4,
+  kVKeyEscape = 6,
+  kVKeyEnd = 9,
+  kVKeyHome = 10,
+  kVKeyLeft = 11,
+  kVKeyRight = 13,
+  kVKeyEnter = 19,
+  kVKeyDelete = 22,
+};
+
+// Modifier bits of kEffEditKeyDown / kEffEditKeyUp (opt).
+enum KeyModifier : int32_t
+{
+  kKeyModShift = 1,
+  kKeyModAlternate = 2,
+  kKeyModCommand = 4,   // Ctrl on Linux
+  kKeyModControl = 8,
+};
+
 // Text sizes, terminating zero included. The interface names 8 bytes for a parameter's name and
 // display text, but hosts pass larger buffers and show what they get; 32 holds every name and
 // display text of the plug-in whole. Labels keep the nominal 8.

@@ -73,6 +73,16 @@ void IGEditorDelegate::CloseLocked()
   mGraphics.reset();
 }
 
+bool IGEditorDelegate::GetLastEditorSize(int& width, int& height, float& scale) const
+{
+  EditorLock lock(*this);
+  if (!mHadEditor) return false;
+  width = mLastWidth;
+  height = mLastHeight;
+  scale = mLastScale;
+  return true;
+}
+
 void IGEditorDelegate::LayoutUI(IGraphics* graphics)
 {
   if (mLayoutFunc && graphics) mLayoutFunc(graphics);

@@ -57,6 +57,9 @@ public:
   // True on the thread that holds the editor lock.
   bool IsUIThread() const;
 
+  // The last closed editor's size (editor pixels) and scale; false before any. Editor lock.
+  bool GetLastEditorSize(int& width, int& height, float& scale) const;
+
   // UI thread: after a resize with layout-on-resize.
   void LayoutUI(IGraphics* graphics);
 

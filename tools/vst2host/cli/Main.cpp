@@ -3,6 +3,8 @@
 //   vst2host info LIB [--host NAME]
 //   vst2host render LIB IN.wav OUT.wav [--block N] [--params IDX=VALUE,...] [--host NAME]
 //                   [--double] [--align]
+//   vst2host editor LIB [--host NAME] [--state FILE] [--script FILE] [--no-idle] [--no-size-window]
+//                   [--destroy-parent-first] [--save-state FILE] [--screenshot FILE]
 //
 // VALUE is a normalized parameter value (0..1). --align shifts the output back by the reported
 // latency, as a host's delay compensation does, keeping the input's length.
@@ -16,6 +18,9 @@
 #include "tools/vst2host/Vst2Instance.h"
 #include "tools/vst2host/Vst2Library.h"
 #include "tools/vst2host/cli/WavFile.h"
+#ifdef OMB_VST2HOST_EDITOR
+#include "tools/vst2host/cli/EditorMode.h"
+#endif
 
 namespace
 {
@@ -24,7 +29,9 @@ int Usage()
   std::fprintf(stderr,
                "usage: vst2host info LIB [--host NAME]\n"
                "       vst2host render LIB IN.wav OUT.wav [--block N] [--params IDX=VALUE,...] [--host NAME]"
-               " [--double] [--align]\n");
+               " [--double] [--align]\n"
+               "       vst2host editor LIB [--host NAME] [--state FILE] [--script FILE] [--no-idle]"
+               " [--no-size-window] [--destroy-parent-first] [--save-state FILE] [--screenshot FILE]\n");
   return 64;
 }
 
@@ -174,5 +181,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, 5, options)) return Usage();
     return Render(library, argv[3], argv[4], options);
   }
+#ifdef OMB_VST2HOST_EDITOR
+  if (command == "editor") return vst2host::EditorMode(library, argc, argv, 3);
+#endif
   return Usage();
 }

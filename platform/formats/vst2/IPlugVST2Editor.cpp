@@ -1,0 +1,135 @@
+// The editor requests of the VST 2 layer and the pump that runs an open editor.
+#include <algorithm>
+#include <chrono>
+
+#include "platform/formats/vst2/IPlugVST2.h"
+#include "platform/formats/vst2/Vst2Keys.h"
+#include "platform/iplug/graphics/IGraphics.h"
+
+namespace iplug
+{
+namespace
+{
+// With no editor-idle from the host for this long, the layer's timer pumps the editor itself.
+constexpr std::chrono::milliseconds kStandInAfter{100};
+// The stand-in pump's period: one frame at 60 per second.
+constexpr int kStandInPeriodMs = 16;
+constexpr std::chrono::milliseconds kIdleTickPeriod{kIdleTimerMs};
+
+int64_t NowNs()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    .count();
+}
+
+int16_t RectSide(int pixels) { return static_cast<int16_t>(std::clamp(pixels, 0, 32767)); }
+} // namespace
+
+intptr_t IPlugVST2::GetEditorRect(void* ptr)
+{
+  if (!ptr) return 0;
+  auto** out = static_cast<vst2::ERect**>(ptr);
+  if (!HasUI() || !mMakeGraphicsFunc)
+  {
+    *out = nullptr;
+    return 0;
+  }
+  int width = 0, height = 0;
+  EditorWindowSize(width, height);
+  // Ours until the next call; the host reads it after this one returns.
+  mEditorRect = {0, 0, RectSide(height), RectSide(width)};
+  *out = &mEditorRect;
+  return 1;
+}
+
+intptr_t IPlugVST2::OpenEditor(void* parent)
+{
+  if (!HasUI() || !mMakeGraphicsFunc || !parent) return 0;
+  EditorLock lock(*this);
+  // A host moving the editor to a new parent: the old one closes first.
+  CloseEditor();
+  mBridge.ForgetHostWindowAnswer();
+  if (!OpenWindow(parent)) return 0;
+  igraphics::IGraphics* ui = GetUI();
+  mSentWidth = ui ? ui->WindowWidth() : 0;
+  mSentHeight = ui ? ui->WindowHeight() : 0;
+  mLastHostIdleNs.store(NowNs());
+  mEditorOpen.store(true);
+  // From now on the timer only stands in for a host that sends no editor-idle.
+  mIdleTimer.SetPeriod(kStandInPeriodMs);
+  return 1;
+}
+
+void IPlugVST2::CloseEditor()
+{
+  EditorLock lock(*this);
+  if (!mEditorOpen.load()) return;
+  mEditorOpen.store(false);
+  CloseWindow();
+  mIdleTimer.SetPeriod(kIdleTimerMs);
+}
+
+void IPlugVST2::EditorIdle()
+{
+  mLastHostIdleNs.store(NowNs());
+  PumpEditor();
+}
+
+void IPlugVST2::PumpEditor()
+{
+  EditorLock lock(*this);
+  if (!mEditorOpen.load() || !IsEditorReady()) return;
+  const auto now = std::chrono::steady_clock::now();
+  // The idle tick (queued values, OnIdleTick, then a frame) at its own pace; between ticks the
+  // window's events and frames.
+  if (now - mLastIdleTick >= kIdleTickPeriod)
+  {
+    mLastIdleTick = now;
+    OnIdleTimer();
+  }
+  else if (igraphics::IGraphics* ui = GetUI())
+    ui->OnIdle();
+  FollowEditorSize();
+}
+
+void IPlugVST2::FollowEditorSize()
+{
+  igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr;
+  if (!ui) return;
+  const int width = ui->WindowWidth(), height = ui->WindowHeight();
+  if (width == mSentWidth && height == mSentHeight) return;
+  mSentWidth = width;
+  mSentHeight = height;
+  mBridge.SizeHostWindow(width, height);
+}
+
+void IPlugVST2::TimerTick()
+{
+  if (mEditorOpen.load())
+  {
+    if (std::chrono::nanoseconds(NowNs() - mLastHostIdleNs.load()) >= kStandInAfter) PumpEditor();
+    return;
+  }
+  OnIdleTimer();
+}
+
+intptr_t IPlugVST2::EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers)
+{
+  EditorLock lock(*this);
+  igraphics::IGraphics* ui = mEditorOpen.load() && IsEditorReady() ? GetUI() : nullptr;
+  if (!down)
+  {
+    const bool used = mKeyDownUsed && mUsedKey == std::make_pair(character, virtualKey);
+    mKeyDownUsed = false;
+    return used && ui ? 1 : 0;
+  }
+  mKeyDownUsed = false;
+  if (!ui) return 0;
+  const igraphics::IKeyPress press = KeyFromHost(character, virtualKey, modifiers);
+  if (press.key == igraphics::EKey::None) return 0;
+  // Used only while a text entry, menu or box is open; otherwise the host keeps its shortcuts.
+  mKeyDownUsed = ui->OnKeyDown(press);
+  mUsedKey = {character, virtualKey};
+  return mKeyDownUsed ? 1 : 0;
+}
+} // namespace iplug

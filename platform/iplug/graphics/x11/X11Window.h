@@ -1,0 +1,75 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/iplug/graphics/IPlatformWindow.h"
+#include "platform/iplug/graphics/x11/X11Input.h"
+
+namespace iplug::igraphics::x11
+{
+// The editor's window on X11: a child of the host's window on a display connection of its own,
+// showing the graphics object's back buffer and feeding X input to a sink. Every entry point runs
+// on the UI thread (under the editor lock); the connection is never used by two threads at once.
+class X11Window : public IPlatformWindow
+{
+public:
+  explicit X11Window(IInputSink& sink);
+  ~X11Window() override;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  bool Open(void* parent, int windowWidth, int windowHeight) override;
+  void Close() override;
+  void* NativeHandle() const override;
+  void Resize(int windowWidth, int windowHeight) override;
+  void Present(const BackBufferView& buffer, const WindowRect& changed) override;
+  void SetCursor(ECursor cursor) override;
+  void HideCursor(bool hide, bool lock) override;
+  void PumpEvents() override;
+
+  // The host destroyed our window (with its parent): nothing more is drawn or sent for it.
+  bool IsGone() const { return mGone; }
+
+  static constexpr int kMaxSide = 16384;
+
+private:
+  void CopyToWindow(const BackBufferView& buffer, WindowRect area);
+  void CopyConverted(const BackBufferView& buffer, const WindowRect& area);
+  void HandleEvent(XEvent& event, std::vector<WindowRect>& exposed);
+  void HandleMotion(const XMotionEvent& motion);
+  void Deliver(InputEvent event);
+  void FollowFocusWish();
+  void MarkGone();
+  Cursor CursorFor(ECursor cursor);
+
+  IInputSink& mSink;
+  Display* mDisplay = nullptr;
+  Window mParent = 0;
+  Window mWindow = 0;
+  Visual* mVisual = nullptr;
+  int mDepth = 0;
+  bool mDirectFormat = false;   // the visual takes the back buffer's bytes as they are
+  Colormap mColormap = 0;
+  GC mGC = nullptr;
+  bool mGone = false;
+  int mWidth = 0, mHeight = 0;
+
+  // The last presented back buffer; exposes copy from it. Forgotten on resize until the next
+  // present, because the graphics object reallocates it.
+  BackBufferView mLastBuffer{nullptr, 0, 0, 0};
+
+  std::array<Cursor, 4> mCursors{};
+  Cursor mBlankCursor = 0;
+  ECursor mCursor = ECursor::Arrow;
+  bool mHidden = false, mLocked = false;
+  int mHideX = 0, mHideY = 0;
+  float mVirtualX = 0.0f, mVirtualY = 0.0f;
+
+  int mButtonsDown = 0;
+  bool mFocused = false;
+  bool mPumping = false;
+};
+} // namespace iplug::igraphics::x11
