@@ -286,8 +286,7 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case vst2::kEffEditGetRect:
     return GetEditorRect(ptr);
   case vst2::kEffEditOpen:
-    // There is no window to show the editor in yet, so a host gets none.
-    return 0;
+    return OpenEditor(ptr);
   case vst2::kEffEditClose:
     CloseEditor();
     return 0;
