@@ -182,6 +182,5 @@ void LevelMeter::Process(double left, double right, int channels) noexcept
 
 double LevelMeter::GetHeldLevelDb() const
 {
-  const double h = mEnvelope.mInverted != 0 ? 1.0 - mEnvelope.mValue : mEnvelope.mValue;
-  return mDbFactor * std::log(h);
+  return mDbFactor * std::log(mEnvelope.HeldValue());
 }
