@@ -29,7 +29,7 @@ int Ombrelnogpu::InitDsp()
   SetUpMeters(fs);
 
   // An attack time of 0: the held value jumps to each new maximum.
-  mClipEnvelope.mInverted = 1;
+  mClipEnvelope.SetInverted(true);
   mClipEnvelope.Clear();
   mClipEnvelope.mAttackCoef = 0.0;
   mClipEnvelope.mReleaseCoef = std::pow(10.0, -1.0 / (0.1 * fs));

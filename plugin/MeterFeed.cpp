@@ -58,8 +58,6 @@ void Ombrelnogpu::ResetMeters()
   for (auto& meter : mMeters)
   {
     meter.Reset();
-    meter.mEnvelope.mValue = 0.0;
-    meter.mEnvelope.mMax = 0.0;
-    meter.mEnvelope.mPhase = 0;
+    meter.mEnvelope.Clear();
   }
 }
