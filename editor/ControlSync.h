@@ -2,6 +2,8 @@
 
 #include <array>
 
+class Ombrelnogpu;
+
 // Which controls are shown and enabled for the parameters that decide it. The compute step is
 // pure; only the apply step (Ombrelnogpu::SyncEditorControls) touches controls.
 
@@ -37,3 +39,5 @@ inline constexpr int kNumSatControls = 4;
 int SatParamAt(int i);
 
 ControlSyncView ComputeControlSync(const ControlSyncInput& in);
+// The mirrors and flags the sync depends on, each read once.
+ControlSyncInput ReadControlSyncInput(const Ombrelnogpu& p);

@@ -4,8 +4,6 @@
 #include "platform/iplug/graphics/IGraphics.h"
 #include "plugin/Ombrelnogpu.h"
 
-namespace
-{
 ControlSyncInput ReadControlSyncInput(const Ombrelnogpu& p)
 {
   ControlSyncInput in;
@@ -19,7 +17,6 @@ ControlSyncInput ReadControlSyncInput(const Ombrelnogpu& p)
   in.mSatMode = p.mSatMode;
   return in;
 }
-} // namespace
 
 void Ombrelnogpu::SyncEditorControls()
 {
