@@ -1,5 +1,7 @@
 #include "editor/ControlSync.h"
 
+#include <cstddef>
+
 #include "plugin/Parameters.h"
 
 namespace
@@ -15,12 +17,12 @@ constexpr int kDisplayInOut = 2;
 
 int RefParamFor(int meterType)
 {
-  return meterType >= 0 && meterType < kNumMeterRefs ? kRefParams[static_cast<size_t>(meterType)] : -1;
+  return meterType >= 0 && meterType < kNumMeterRefs ? kRefParams[static_cast<std::size_t>(meterType)] : -1;
 }
 
-int RefParamAt(int i) { return kRefParams[static_cast<size_t>(i)]; }
+int RefParamAt(int i) { return kRefParams[static_cast<std::size_t>(i)]; }
 
-int SatParamAt(int i) { return kSatParams[static_cast<size_t>(i)]; }
+int SatParamAt(int i) { return kSatParams[static_cast<std::size_t>(i)]; }
 
 ControlSyncView ComputeControlSync(const ControlSyncInput& in)
 {
@@ -33,6 +35,6 @@ ControlSyncView ComputeControlSync(const ControlSyncInput& in)
   // The meter display's rule: "In/Out" shows the output meter on the right whatever the outputs.
   view.mRightLive = !bypassed && (in.mStereoOutput || in.mDisplayMode == kDisplayInOut);
   if (in.mSatMode == kSatModeClassic)
-    for (int i = 0; i < kNumSatControls; ++i) view.mSatEnabled[static_cast<size_t>(i)] = kSatParams[static_cast<size_t>(i)] == kSat_driveodd;
+    for (int i = 0; i < kNumSatControls; ++i) view.mSatEnabled[static_cast<std::size_t>(i)] = kSatParams[static_cast<std::size_t>(i)] == kSat_driveodd;
   return view;
 }

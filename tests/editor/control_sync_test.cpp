@@ -44,7 +44,10 @@ protected:
       for (auto [idx, plain] : values) s.Host().SetParamPlainFromHost(idx, plain);
     });
     host.join();
-    if (unchangedCheck) EXPECT_TRUE(unchangedCheck()) << "changed before the tick";
+    if (unchangedCheck)
+    {
+      EXPECT_TRUE(unchangedCheck()) << "changed before the tick";
+    }
     s.Host().IdleTick();
   }
 

@@ -82,8 +82,11 @@ TEST_F(MeterDisplay, ReadingsToNeedlesLampsAndReadouts)
 
     EXPECT_EQ(FrameOf(s, kLeftNeedle), r.needle);
     EXPECT_EQ(FrameOf(s, kLeftPeak), r.peak);
-    if (r.heldText) EXPECT_EQ(TextOf(s, kLeftHeld), r.heldText);
-    if (r.maxText) EXPECT_EQ(TextOf(s, kLeftMax), r.maxText);
+    if (r.heldText)
+    {
+      EXPECT_EQ(TextOf(s, kLeftHeld), r.heldText);
+      EXPECT_EQ(TextOf(s, kLeftMax), r.maxText);
+    }
     EXPECT_EQ(FrameOf(s, kLeftLamp), r.lamp);
   }
 }
