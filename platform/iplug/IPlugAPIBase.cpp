@@ -65,8 +65,9 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
 
 void IPlugAPIBase::QueueForUI(int paramIdx, double normalized)
 {
-  if (paramIdx < 0 || static_cast<size_t>(paramIdx) >= mQueued.size()) return;
+  // The size is read under the lock too: the idle tick swaps the vectors.
   std::lock_guard<std::mutex> lock(mQueueMutex);
+  if (paramIdx < 0 || static_cast<size_t>(paramIdx) >= mQueued.size()) return;
   mQueued[static_cast<size_t>(paramIdx)] = normalized;
   mQueuedSet[static_cast<size_t>(paramIdx)] = 1;
 }

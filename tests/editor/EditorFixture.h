@@ -12,7 +12,7 @@
 #include "plugin/Ombrelnogpu.h"
 
 // The plug-in with every parameter change it reports recorded.
-class RecordingPlugin : public Ombrelnogpu
+class ObservedPlugin : public Ombrelnogpu
 {
 public:
   struct Report
@@ -22,7 +22,7 @@ public:
     double plain; // the parameter's value after the change; 0 for actions
   };
 
-  RecordingPlugin() : Ombrelnogpu(iplug::InstanceInfo{}) {}
+  ObservedPlugin() : Ombrelnogpu(iplug::InstanceInfo{}) {}
 
   void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
   void OnEditorClose() override
@@ -53,7 +53,7 @@ public:
   ~EditorSession();
 
   iplug::testing::HostHarness& Host() { return *mHost; }
-  RecordingPlugin& Plugin() { return *mPlugin; }
+  ObservedPlugin& Plugin() { return *mPlugin; }
   iplug::igraphics::IGraphics& UI() { return *mHost->Editor(); }
   iplug::igraphics::IControl* Control(int idx) { return UI().GetControl(idx); }
   template <class T>
@@ -84,7 +84,7 @@ public:
 
 private:
   std::unique_ptr<iplug::testing::HostHarness> mHost;
-  RecordingPlugin* mPlugin;
+  ObservedPlugin* mPlugin;
   const KnobKeyMap* mKeys;
 };
 

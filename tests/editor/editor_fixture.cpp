@@ -7,7 +7,7 @@
 
 #include "editor/LayoutEditor.h"
 
-void RecordingPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset)
+void ObservedPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset)
 {
   {
     const iplug::IParam* p = GetParam(paramIdx);
@@ -17,13 +17,13 @@ void RecordingPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, in
   Ombrelnogpu::OnParamChange(paramIdx, source, sampleOffset);
 }
 
-std::vector<RecordingPlugin::Report> RecordingPlugin::Reports() const
+std::vector<ObservedPlugin::Report> ObservedPlugin::Reports() const
 {
   std::lock_guard<std::mutex> lock(mMutex);
   return mReports;
 }
 
-std::vector<double> RecordingPlugin::UIReports(int idx) const
+std::vector<double> ObservedPlugin::UIReports(int idx) const
 {
   std::vector<double> out;
   for (const auto& r : Reports())
@@ -31,9 +31,9 @@ std::vector<double> RecordingPlugin::UIReports(int idx) const
   return out;
 }
 
-int RecordingPlugin::CountUI(int idx) const { return static_cast<int>(UIReports(idx).size()); }
+int ObservedPlugin::CountUI(int idx) const { return static_cast<int>(UIReports(idx).size()); }
 
-void RecordingPlugin::ClearReports()
+void ObservedPlugin::ClearReports()
 {
   std::lock_guard<std::mutex> lock(mMutex);
   mReports.clear();
@@ -41,13 +41,13 @@ void RecordingPlugin::ClearReports()
 
 EditorSession::EditorSession(const KnobKeyMap* keys, bool open) : mKeys(keys)
 {
-  auto plugin = std::make_unique<RecordingPlugin>();
+  auto plugin = std::make_unique<ObservedPlugin>();
   mPlugin = plugin.get();
   mHost = std::make_unique<iplug::testing::HostHarness>(std::move(plugin));
   if (mKeys)
   {
     const KnobKeyMap* k = mKeys;
-    RecordingPlugin* p = mPlugin;
+    ObservedPlugin* p = mPlugin;
     mPlugin->mLayoutFunc = [p, k](iplug::igraphics::IGraphics* g) { LayoutEditor(*p, *g, *k); };
   }
   if (open) Open();

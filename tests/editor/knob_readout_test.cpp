@@ -142,7 +142,7 @@ class KnobFixture : public ::testing::Test
 protected:
   void Open(bool alwaysShow, bool disablePrompt, EAlign align, float offset)
   {
-    RecordingPlugin& p = s.Plugin();
+    ObservedPlugin& p = s.Plugin();
     p.mLayoutFunc = [=, this](IGraphics* g) {
       if (g->NControls() > 0) return;
       g->LoadFont(kFontVerdana, "verdana.ttf");

@@ -285,6 +285,23 @@ TEST(EditorLayout, ValuesSetBeforeOpeningShow)
   EXPECT_NE(lit, unlit);
 }
 
+TEST(EditorLayout, DefaultValuesPickTheirFrames)
+{
+  EditorSession s;
+  const std::pair<int, int> frames[] = {{18, 101}, {20, 51}, {21, 51}, {24, 51}, {25, 37}, {26, 37}, {27, 51},
+                                        {28, 101}, {56, 1},  {57, 1},  {58, 1},  {59, 1},  {60, 101}, {14, 1},
+                                        {15, 1},   {17, 1},  {22, 1},  {53, 1},  {19, 1}};
+  for (const auto& [idx, frame] : frames)
+  {
+    auto* b = dynamic_cast<IBitmapBase*>(s.Control(idx));
+    ASSERT_NE(b, nullptr) << idx;
+    EXPECT_EQ(IBitmapBase::FrameForValue(s.Control(idx)->GetValue(), b->GetBitmap().N()), frame) << idx;
+  }
+  EXPECT_EQ(s.Plain(kProc_oversampling), 0);
+  EXPECT_EQ(s.Plain(kMon_mode), 0);
+  EXPECT_EQ(s.Plain(kMeter_displaymode), 1);
+}
+
 TEST(EditorLayout, SecondOpenClosesTheFirstEditorOnce)
 {
   EditorSession s;

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "PanelProbe.h"
 #include "editor/PopupMenuControls.h"
+#include "platform/iplug/graphics/ICornerResizerControl.h"
 
 using namespace iplug::igraphics;
 
@@ -121,8 +122,9 @@ TEST(EditorControlRenders, MeterTypeTexts)
   EditorSession& e = *s;
   std::vector<std::function<void()>> states;
   for (int v = 0; v < 5; ++v) states.push_back([&e, v] { e.SetFromHost(kMeter_mode, v); });
-  const IRECT left = e.Control(33)->GetRECT();
-  const auto d = WriteStates(e, left, states, "meter-type-texts.png");
+  // Wide enough for the longer names, which overflow the 40-pixel box to both sides.
+  const IRECT r = e.Control(33)->GetRECT();
+  const auto d = WriteStates(e, IRECT(r.L - 16.f, r.T - 2.f, r.R + 16.f, r.B + 2.f), states, "meter-type-texts.png");
   for (size_t a = 0; a < d.size(); ++a)
     for (size_t b = a + 1; b < d.size(); ++b) EXPECT_NE(d[a], d[b]) << a << " " << b;
 }

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"PlacementSide", kPlacementX, kPlacementY, kSat_ProcMode, 4, Marked(kPlacements, 4)},
                     OpenCase{"ModeDefault", kModeX, kModeY, kSat_mode, -1, Marked(kModes, 0)},
                     OpenCase{"ModeCrisp", kModeX, kModeY, kSat_mode, 2, Marked(kModes, 2)},
-                    OpenCase{"TypeDefault", kLeftTypeX, kLeftTypeY, kMeter_mode, -1, Marked(kTypes, 0)},
+                    OpenCase{"TypeDefault", kLeftTypeX, kLeftTypeY, kMeter_mode, -1, Marked(kTypes, 4)},
                     OpenCase{"TypeEbuSl", 346, 133, kMeter_mode, 3, Marked(kTypes, 3)}),
   [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 #include "editor/HiddenControls.h"
 #include "editor/IBUpdateControlKS.h"
 #include "editor/IVTextControlKS.h"
+#include "platform/iplug/graphics/ICornerResizerControl.h"
 
 using namespace iplug::igraphics;
 

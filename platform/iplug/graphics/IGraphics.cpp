@@ -36,6 +36,10 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale, 
   mTooltip->mGraphics = this;
   mMessageBox = std::make_unique<IMessageBoxControl>();
   mMessageBox->mGraphics = this;
+  // The system's services; tests substitute scripted ones.
+  mFileDialogs = os::MakeSystemFileDialogProvider();
+  mUrlOpener = os::MakeSystemUrlOpener();
+  mProbe = os::MakeSystemConnectionProbe();
 }
 
 IGraphics::~IGraphics()

@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 #include "platform/iplug/IPlugParameter.h"
+#include "platform/iplug/graphics/IKnobControl.h"
 #include "platform/iplug/graphics/ISwitchControl.h"
 
 namespace edtest
@@ -88,6 +89,9 @@ TEST_F(ControlTest, MarkDirtyClampsAndSendsOneUIChangePerTrigger)
   Trigger(free, 0.3);
   EXPECT_EQ(actions, 1);
   EXPECT_TRUE(plugin->log.empty());
+  // Action ids go to the plug-in as "UI" changes, synchronously.
+  UI([&] { free->GetDelegate()->SendActionFromUI(44); });
+  EXPECT_EQ(plugin->log, (Log{"change 44 3"}));
 }
 
 TEST_F(ControlTest, SetToDefaultAndDoubleClickSendTheDefault)
@@ -169,4 +173,27 @@ TEST_F(ControlTest, SwitchStepsThroughItsStatesAndADoubleClickIsTwoPresses)
   }
   EXPECT_EQ(seen, (std::vector<double>{0.5, 1.0, 0.0, 0.5}));
 }
+
+TEST_F(ControlTest, AKnobDragHidesAndLocksTheCursorAndGearingHeightsCoverTheRange)
+{
+  IKnobControlBase* knob = nullptr;
+  UI([&] {
+    knob = new IKnobControlBase(IRECT(10, 60, 52, 102), kGain); // 42 pixels high, gearing 4
+    G().AttachControl(knob);
+    knob->SetValue(0.0);
+  });
+  host->Press(30, 80);
+  host->Move(30, 80 - 84); // half of 4 x 42 pixels upwards
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 0.5);
+  host->Move(30, -500); // far beyond the top, then back down: follows at once
+  host->Move(30, -500 + 42);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 0.75);
+  host->Release(30, -458);
+  const auto& hides = host->Window()->CursorHides();
+  ASSERT_EQ(hides.size(), 2u);
+  EXPECT_TRUE(hides[0].hide && hides[0].lock);
+  EXPECT_FALSE(hides[1].hide);
+  EXPECT_EQ(plugin->GetParam(kGain)->GetNormalized(), 0.75);
+}
 } // namespace edtest
+
