@@ -72,7 +72,7 @@ TEST_P(ControlSync, OneReferenceKnobPerMeterType)
     for (int t = 0; t < 5; ++t) EXPECT_EQ(Shown(s, kRefKnobs[t]), t == type) << t;
   }
   // Only the shown knob takes the drag.
-  s.Drag(196, 212, -30);
+  s.Drag(196, 212, 30);
   EXPECT_NE(s.Plain(kMeter_refPEAK), before);
   for (int p : {kMeter_refRMS, kMeter_refEBUML, kMeter_refEBUSL, kMeter_refVU})
     EXPECT_EQ(s.Plain(p), s.Plugin().GetParam(p)->GetDefault()) << p;
@@ -164,11 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Routes, ControlSync, ::testing::Values(Route::Editor, R
 TEST(ControlSyncGuard, NothingBeforeTheLayoutOrWithTheEditorClosed)
 {
   EditorSession s;
+  const int type = s.Plugin().mMeterMode;
+  const int other = type == kMeterPeak ? kMeterVu : kMeterPeak;
   s.Plugin().mLayoutDone = false;
-  s.Plugin().mMeterMode = kMeterVu;
+  s.Plugin().mMeterMode = other;
   s.Host().OnUIThread([&] { s.Plugin().SyncEditorControls(); });
-  EXPECT_TRUE(Shown(s, kRefKnobs[kMeterPeak]));
-  EXPECT_FALSE(Shown(s, kRefKnobs[kMeterVu]));
+  EXPECT_TRUE(Shown(s, kRefKnobs[type]));
+  EXPECT_FALSE(Shown(s, kRefKnobs[other]));
   s.Plugin().mLayoutDone = true;
   s.Host().CloseEditor();
   s.Plugin().SyncEditorControls();

@@ -27,7 +27,7 @@ TEST(IdleTickEditor, MeterTypeChangedWhileClosedShowsOnOpening)
 TEST(IdleTickEditor, HostBypassReachesFacesAndNeedlesWithinOneTick)
 {
   EditorSession s;
-  SetMeter(s.Plugin(), 0, 0.5, 0.5, 0.5);
+  for (int m = 0; m < 4; ++m) SetMeter(s.Plugin(), m, 0.5, 0.5, 0.5);
   RefreshMeters(s);
   ASSERT_GT(FrameOf(s, kLeftNeedle), 1);
 

@@ -194,6 +194,7 @@ TEST_F(MeterDisplay, BypassDropsTheNeedlesAndKeepsTheClipLed)
     s.Host().SetBypassed(c.host);
     s.Plugin().mClipEnvelope.StoreValue(0.0);
     s.Host().IdleTick();
+    if (!c.bypassed) RefreshMeters(s); // audio runs again
 
     const int live = c.bypassed ? 1 : 42;
     EXPECT_EQ(FrameOf(s, kLeftNeedle), live);

@@ -40,8 +40,9 @@ TEST(MeterRenders, SilentDefaultsAndThePeakSine)
   EditorSession s;
   SinePlayer audio(s, 48000.0);
   s.Host().IdleTick();
-  const uint64_t silent = Area(s, kLeftFace);
   Write(s, "defaults-silent.png");
+  s.SetFromHost(kMeter_mode, kMeterPeak);
+  const uint64_t silent = Area(s, kLeftFace);
   audio.Play(0.5, 0.5);
   EXPECT_EQ(FrameOf(s, kLeftNeedle), 19);
   EXPECT_NE(Area(s, kLeftFace), silent) << "the needle moved on screen";
