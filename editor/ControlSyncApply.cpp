@@ -20,7 +20,8 @@ ControlSyncInput ReadControlSyncInput(const Ombrelnogpu& p)
 
 void Ombrelnogpu::SyncEditorControls()
 {
-  iplug::igraphics::IGraphics* ui = GetOpenUI();
+  // Only the thread that holds the editor may touch its controls.
+  iplug::igraphics::IGraphics* ui = EditorOpenHere();
   if (!ui || !mLayoutDone || ui->NControls() < 1) return;
   const ControlSyncView view = ComputeControlSync(ReadControlSyncInput(*this));
 

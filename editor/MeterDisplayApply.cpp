@@ -45,7 +45,8 @@ MeterDisplayInput ReadMeterDisplayInput(const Ombrelnogpu& p)
 
 void Ombrelnogpu::UpdateMeterDisplay()
 {
-  iplug::igraphics::IGraphics* ui = GetOpenUI();
+  // Only the thread that holds the editor may touch its controls.
+  iplug::igraphics::IGraphics* ui = EditorOpenHere();
   if (!ui || !mLayoutDone || !IndicesUsable(*this, ui->NControls())) return;
   const MeterDisplayView view = ComputeMeterDisplay(ReadMeterDisplayInput(*this), mVUNeedleShape);
 
