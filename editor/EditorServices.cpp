@@ -2,18 +2,8 @@
 
 #include "platform/iplug/graphics/IGraphics.h"
 
-// What the plug-in core asks of the editor. The editor's controls are laid out by the editor
-// itself; with no controls attached there is nothing to sync or redraw.
-
-void Ombrelnogpu::SyncEditorControls()
-{
-  if (!GetOpenUI()) return;
-}
-
-void Ombrelnogpu::UpdateMeterDisplay()
-{
-  if (!GetOpenUI()) return;
-}
+// What the plug-in core asks of the editor: the about box and the version check. The control
+// sync and the meter display have their own files.
 
 void Ombrelnogpu::ShowAboutBox() {}
 

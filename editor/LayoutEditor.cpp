@@ -101,6 +101,8 @@ void LayoutEditor(Ombrelnogpu& plugin, IGraphics& g, const KnobKeyMap& keys)
 
   plugin.mLayoutDone = true;
   plugin.SyncEditorControls();
+  // The meters fill in at the next tick, audio or not.
+  plugin.mMeterRefresh.Raise();
 }
 
 int AttachControlGetIndex(Ombrelnogpu& plugin, IGraphics& graphics, IControl* control, int tag, const char* group)

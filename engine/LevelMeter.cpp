@@ -253,6 +253,5 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
 
 double LevelMeter::GetHeldLevelDb() const
 {
-  const double h = mEnvelope.mInverted != 0 ? 1.0 - mEnvelope.mValue : mEnvelope.mValue;
-  return mDbFactor * std::log(h);
+  return mDbFactor * std::log(mEnvelope.HeldValue());
 }

@@ -73,7 +73,7 @@ bool Ombrelnogpu::ApplyDsp(PreparedDsp& prepared)
   for (size_t i = 0; i < mMeters.size(); ++i) mMeters[i].Apply(prepared.meters[i]);
 
   // An attack time of 0: the held value jumps to each new maximum.
-  mClipEnvelope.mInverted = 1;
+  mClipEnvelope.SetInverted(true);
   mClipEnvelope.Clear();
   mClipEnvelope.mAttackCoef = 0.0;
   mClipEnvelope.mReleaseCoef = std::pow(10.0, -1.0 / (0.1 * fs));

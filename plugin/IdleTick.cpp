@@ -1,5 +1,6 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "editor/UpdateIndicator.h"
 #include "platform/iplug/graphics/IGraphics.h"
 
 #include <atomic>
@@ -15,6 +16,14 @@ void Ombrelnogpu::OnIdleTick()
 {
   const int host = GetHost();
   if (host != kHostProtools && host != kHostUnidentified && mPDCLatency != GetLatency()) SetLatency(mPDCLatency);
+
+  // The host's bypass stops the blocks, so nothing else would tell the editor.
+  const bool hostBypass = GetBypassed();
+  if (hostBypass != mLastHostBypass.exchange(hostBypass, std::memory_order_relaxed))
+  {
+    mSyncPending.Raise();
+    mMeterRefresh.Raise();
+  }
 
   ServeEditorRequests();
   if (!mUIOpen) return;
@@ -32,7 +41,9 @@ void Ombrelnogpu::OnIdleTick()
   if (mAboutRequested.Take()) ShowAboutBox();
   if (mUpdateCheckRequested.Take())
     sUpdateAvailable = OpenVersionCheckPage(config::kPluginName, config::kVersionText);
+  UpdateIndicator(*ui, mUpdateControlIdx, sUpdateAvailable.load());
   if (mMessagePending.Take()) ShowMessageBox(mMessageText, mMessageCaption);
+  // After the sync above, so the display decides the right face last.
   if (mMeterRefresh.Take()) UpdateMeterDisplay();
 }
 

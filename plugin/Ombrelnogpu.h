@@ -136,6 +136,8 @@ public:
   // Editor work asked for off the UI thread, served by the next idle tick.
   RequestFlag mSyncPending;
   RequestFlag mTooltipsPending;
+  // The host-bypass flag as the idle tick last saw it.
+  std::atomic<bool> mLastHostBypass{false};
 
   // Parameter mirrors. Three get their defaults here, the others when the constructor reaches them.
   Mirror<double> mGUIScale{1.0};
