@@ -1,5 +1,14 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "editor/LayoutEditor.h"
+#include "platform/iplug/graphics/IGraphics.h"
+
+void Ombrelnogpu::InstallEditorFactories()
+{
+  mMakeGraphicsFunc = [this] { return MakeEditorGraphics(*this); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutEditorCallback(*this, graphics); };
+}
+
 void Ombrelnogpu::OnEditorOpen()
 {
   PluginFormatBase::OnEditorOpen();
@@ -8,4 +17,4 @@ void Ombrelnogpu::OnEditorOpen()
 
 void Ombrelnogpu::OnEditorClose() { mUIOpen = false; }
 
-iplug::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }
+iplug::igraphics::IGraphics* Ombrelnogpu::GetOpenUI() const { return IsEditorReady() ? GetUI() : nullptr; }

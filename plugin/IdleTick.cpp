@@ -1,5 +1,7 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "platform/iplug/graphics/IGraphics.h"
+
 #include <atomic>
 
 namespace
@@ -16,7 +18,7 @@ void Ombrelnogpu::OnIdleTick()
 
   ServeEditorRequests();
   if (!mUIOpen) return;
-  iplug::IGraphics* ui = GetOpenUI();
+  iplug::igraphics::IGraphics* ui = GetOpenUI();
   if (!ui) return;
 
   if (mResizePending.IsRaised() && ui->IsPopupMenuCollapsed() && mResizePending.Take())
@@ -36,7 +38,7 @@ void Ombrelnogpu::OnIdleTick()
 
 void Ombrelnogpu::ServeEditorRequests()
 {
-  iplug::IGraphics* ui = GetOpenUI();
+  iplug::igraphics::IGraphics* ui = GetOpenUI();
   if (mTooltipsPending.Take() && ui) ui->EnableTooltips(mTooltips > 0);
   if (mSyncPending.Take()) SyncEditorControls();
 }

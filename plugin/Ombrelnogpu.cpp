@@ -41,6 +41,8 @@ Ombrelnogpu::Ombrelnogpu(const iplug::InstanceInfo& info)
 
   // The default preset may have changed GUI Scale; the other mirrors follow at the next report.
   mGUIScale = GetParam(kGUI_scale)->Value();
+
+  InstallEditorFactories();
 }
 
 Ombrelnogpu::~Ombrelnogpu()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,6 +32,19 @@
 #include "plugin/persistence/IXMLPreset.h"
 #include "plugin/persistence/StateBlockCheck.h"
 
+// The editor controls of one needle meter.
+struct MeterControlIdx
+{
+  int32_t mFace = -1;
+  int32_t mOffFace = -1;
+  int32_t mNeedle = -1;
+  int32_t mPeakNeedle = -1;
+  int32_t mLamp = -1;
+  int32_t mHeldText = -1;
+  int32_t mRefText = -1;
+  int32_t mMaxText = -1;
+};
+
 // One plug-in instance.
 class Ombrelnogpu : public PluginFormatBase,
                     public IMPlugPaths,
@@ -44,9 +58,11 @@ public:
   ~Ombrelnogpu() override;
 
   // Editor hooks.
+  // The two editor callbacks: make the graphics object, lay out the controls.
+  void InstallEditorFactories();
   void OnEditorOpen() override;
   void OnEditorClose() override;
-  iplug::IGraphics* GetOpenUI() const;
+  iplug::igraphics::IGraphics* GetOpenUI() const;
 
   // Parameters.
   double FixedGUIScaleToScale(int choice) const;
@@ -158,8 +174,9 @@ public:
     int mCounter = 0;
   } mMeterInterval;
 
-  // Editor control indices, filled by the layout.
+  // Editor control indices, filled by the layout; UI thread only.
   int mClipLedIdx = -1;
+  std::array<MeterControlIdx, 2> mMeterCtrls{};
   std::vector<int> mKnobControls;
   int mUpdateControlIdx = -1;
 
@@ -199,7 +216,7 @@ private:
   bool RefreshSaturationMirrors();
   void RunLatencyTail();
   // The editor when it is open and this is the UI thread, else null.
-  iplug::IGraphics* EditorOpenHere() const;
+  iplug::igraphics::IGraphics* EditorOpenHere() const;
   void RequestEditorWork(RequestFlag& flag);
   void ServeEditorRequests();
 

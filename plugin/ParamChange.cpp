@@ -1,5 +1,8 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "editor/PresetFileSource.h"
+#include "platform/iplug/graphics/IGraphics.h"
+
 #include <cstring>
 
 #include "engine/Oversampler.h"
@@ -186,8 +189,11 @@ void Ombrelnogpu::HandleAction(int id)
     case kAct_presetsavedefault:
     case kAct_presetrescan: HandlePresetAction(id); break;
     case kAct_guiscalefromeditor:
-      if (iplug::IGraphics* ui = EditorOpenHere())
+      if (iplug::igraphics::IGraphics* ui = EditorOpenHere())
       {
+        // The editor was made at the scale in single precision: that is no change, and copying
+        // it back would move a scale such as 1.234568 by a rounding step at every opening.
+        if (ui->GetDrawScale() == static_cast<float>(mGUIScale.Get())) break;
         mGUIScale = ui->GetDrawScale();
         SetParamIfChanged(kGUI_scale, mGUIScale, false);
       }
@@ -215,7 +221,7 @@ void Ombrelnogpu::HandleAction(int id)
   }
 }
 
-iplug::IGraphics* Ombrelnogpu::EditorOpenHere() const { return IsUIThread() ? GetOpenUI() : nullptr; }
+iplug::igraphics::IGraphics* Ombrelnogpu::EditorOpenHere() const { return IsUIThread() ? GetOpenUI() : nullptr; }
 
 void Ombrelnogpu::RequestEditorWork(RequestFlag& flag)
 {
@@ -226,7 +232,7 @@ void Ombrelnogpu::RequestEditorWork(RequestFlag& flag)
 
 int Ombrelnogpu::AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue)
 {
-  iplug::IGraphics* ui = EditorOpenHere();
+  iplug::igraphics::IGraphics* ui = EditorOpenHere();
   if (!ui || !mLayoutDone || ui->NControls() < 1) return mirror;
   const int over = ui->GetMouseOver();
   const int overParam = over >= 0 ? ui->GetControlParamIdx(over) : -1;
@@ -253,16 +259,16 @@ void Ombrelnogpu::SetParamIfChanged(int paramIdx, double value, bool normalized)
 
 void Ombrelnogpu::HandlePresetAction(int id)
 {
-  iplug::IGraphics* ui = EditorOpenHere();
+  iplug::igraphics::IGraphics* ui = EditorOpenHere();
   if (!ui) return;
-  constexpr int kPresetMenuTag = 3;
   switch (id)
   {
     case kAct_presetload:
     case kAct_presetsave:
     {
       // A cancelled file dialog leaves the name empty.
-      const std::string path = ui->GetControlFileName(kPresetMenuTag);
+      const auto* source = dynamic_cast<const PresetFileSource*>(ui->GetControlWithTag(kPresetMenuTag));
+      const std::string path = source ? source->ChosenFile() : std::string();
       if (path.empty()) return;
       if (id == kAct_presetload)
         _LoadPresetXML(*this, path, nullptr, false, false, false);

@@ -1,12 +1,20 @@
 #include "platform/iplug/IPlugAPIBase.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/iplug/graphics/IGraphics.h"
 
 namespace iplug
 {
 IPlugAPIBase::IPlugAPIBase(const Config& config, EAPI api)
   : IPluginBase(config), IPlugProcessor(config.latency), mAPI(api)
 {
+  const size_t n = static_cast<size_t>(config.nParams > 0 ? config.nParams : 0);
+  mQueued.assign(n, 0.0);
+  mQueuedSet.assign(n, 0);
+  mDrained.assign(n, 0.0);
+  mDrainedSet.assign(n, 0);
 }
 
 IPlugAPIBase::~IPlugAPIBase() = default;
@@ -49,7 +57,7 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
   InformHostOfParamChange(paramIdx, param->GetNormalized());
   if (IsEditorReady() && IsUIThread())
   {
-    if (IGraphics* ui = GetUI()) ui->SetControlValueFromDelegate(paramIdx, value, normalized);
+    if (igraphics::IGraphics* ui = GetUI()) ui->SetControlValueFromDelegate(paramIdx, value, normalized);
   }
   else
     QueueForUI(paramIdx, param->GetNormalized());
@@ -57,8 +65,11 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
 
 void IPlugAPIBase::QueueForUI(int paramIdx, double normalized)
 {
+  // The size is read under the lock too: the idle tick swaps the vectors.
   std::lock_guard<std::mutex> lock(mQueueMutex);
-  if (mQueueCount < kQueueSize) mQueue[mQueueCount++] = {paramIdx, normalized};
+  if (paramIdx < 0 || static_cast<size_t>(paramIdx) >= mQueued.size()) return;
+  mQueued[static_cast<size_t>(paramIdx)] = normalized;
+  mQueuedSet[static_cast<size_t>(paramIdx)] = 1;
 }
 
 void IPlugAPIBase::BeginInformHostOfParamChange(int paramIdx)
@@ -88,17 +99,19 @@ void IPlugAPIBase::OnPresetRecalled()
 
 void IPlugAPIBase::OnIdleTimer()
 {
-  std::array<QueuedValue, kQueueSize> pending;
-  size_t n = 0;
+  EditorLock editorLock(*this);
   {
     std::lock_guard<std::mutex> lock(mQueueMutex);
-    n = mQueueCount;
-    std::copy_n(mQueue.begin(), n, pending.begin());
-    mQueueCount = 0;
+    mDrained.swap(mQueued);
+    mDrainedSet.swap(mQueuedSet);
+    std::fill(mQueuedSet.begin(), mQueuedSet.end(), 0);
   }
-  if (IsEditorReady())
-    if (IGraphics* ui = GetUI())
-      for (size_t i = 0; i < n; ++i) ui->SetControlValueFromDelegate(pending[i].idx, pending[i].normalized, true);
+  igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr;
+  for (size_t i = 0; i < mDrainedSet.size(); ++i)
+    if (mDrainedSet[i] && ui) ui->SetControlValueFromDelegate(static_cast<int>(i), mDrained[i], true);
   OnIdleTick();
+  // The tick may have closed the editor; look again.
+  if (IsEditorReady())
+    if (igraphics::IGraphics* open = GetUI()) open->OnIdle();
 }
 } // namespace iplug

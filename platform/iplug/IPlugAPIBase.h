@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <mutex>
+#include <vector>
 
 #include "platform/iplug/IHostCallbacks.h"
 #include "platform/iplug/IPlugProcessor.h"
@@ -28,8 +28,9 @@ public:
 
   // A host set a parameter (normalized). Non-finite values and unknown indices are refused.
   bool SetParameterValueFromHost(int paramIdx, double normalized);
-  // A control bound to a parameter changed it: store, tell the host, report with source "UI".
-  void SendParameterValueFromUI(int paramIdx, double normalized);
+  // UI thread: a control bound to a parameter changed it: store, tell the host, report with
+  // source "UI".
+  void SendParameterValueFromUI(int paramIdx, double normalized) override;
   // The plug-in sets a parameter itself: store, tell the host and the editor, no report.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
 
@@ -37,7 +38,8 @@ public:
   void InformHostOfParamChange(int paramIdx, double normalized);
   void EndInformHostOfParamChange(int paramIdx);
 
-  // One idle tick: queued host values go to the editor, then OnIdleTick. UI thread only.
+  // One idle tick, under the editor lock: queued values go to the editor, then OnIdleTick, then
+  // the editor's frame pump. Runs on whichever thread ticks; that thread is the UI thread then.
   void OnIdleTimer();
   virtual void OnIdleTick() {}
 
@@ -47,27 +49,23 @@ protected:
   void OnLatencyReported(int samples) override;
   void OnPresetRecalled() override;
 
-  // Hands a value to the editor at the next idle tick.
-  void QueueForUI(int paramIdx, double normalized);
+  // Any thread: hands a value to the editor at the next idle tick; a later value for the same
+  // parameter replaces it.
+  void QueueForUI(int paramIdx, double normalized) override;
 
   IHostCallbacks* mHostCallbacks = nullptr;
 
 private:
-  struct QueuedValue
-  {
-    int idx;
-    double normalized;
-  };
-
   EAPI mAPI;
   std::atomic<int> mHost{kHostUnidentifiedId};
   std::atomic<int> mHostVersion{0};
 
-  // Host values waiting for the editor; a full queue drops the newest (the editor re-reads all
-  // values when it opens).
-  static constexpr size_t kQueueSize = 512;
+  // Values waiting for the editor: one slot per parameter, latest value wins. Sized by the
+  // constructor, so queueing never allocates (hosts may set parameters on the audio thread).
   std::mutex mQueueMutex;
-  std::array<QueuedValue, kQueueSize> mQueue{};
-  size_t mQueueCount = 0;
+  std::vector<double> mQueued;
+  std::vector<char> mQueuedSet;
+  std::vector<double> mDrained; // the idle tick's copy
+  std::vector<char> mDrainedSet;
 };
 } // namespace iplug

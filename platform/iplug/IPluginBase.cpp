@@ -1,5 +1,7 @@
 #include "platform/iplug/IPluginBase.h"
 
+#include "platform/iplug/graphics/IGraphics.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -117,15 +119,20 @@ bool IPluginBase::RestorePreset(int idx, bool presetParamsOnly)
   if (!GetPresetCopy(idx, preset) || !preset.mInitialized) return false;
   if (!ReadPresetChunk(preset.mChunk, 0, presetParamsOnly).applied) return false;
   mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
-  if (IsEditorReady()) PushAllParamsToUI();
+  PushAllParamsToUI();
   OnPresetRecalled();
   return true;
 }
 
 void IPluginBase::PushAllParamsToUI()
 {
-  IGraphics* ui = GetUI();
-  if (!ui) return;
-  for (int i = 0; i < NParams(); ++i) ui->SetControlValueFromDelegate(i, mParams[i]->GetNormalized(), true);
+  if (!IsEditorReady()) return;
+  if (IsUIThread())
+  {
+    if (igraphics::IGraphics* ui = GetUI())
+      for (int i = 0; i < NParams(); ++i) ui->SetControlValueFromDelegate(i, mParams[i]->GetNormalized(), true);
+    return;
+  }
+  for (int i = 0; i < NParams(); ++i) QueueForUI(i, mParams[i]->GetNormalized());
 }
 } // namespace iplug

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/iplug/IEditorDelegate.h"
+#include "platform/iplug/graphics/IGEditorDelegate.h"
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/iplug/IPlugParameter.h"
 #include "platform/iplug/IPlugStructs.h"
@@ -14,7 +14,7 @@
 namespace iplug
 {
 // Parameters, preset slots and state: the part of the framework every format shares.
-class IPluginBase : public IEditorDelegate
+class IPluginBase : public igraphics::IGEditorDelegate
 {
 public:
   explicit IPluginBase(const Config& config);
@@ -66,7 +66,12 @@ public:
 
   // Editor: the default pushes every parameter's normalized value into the open editor's controls.
   void OnEditorOpen() override { PushAllParamsToUI(); }
+  // Any thread. On the UI thread the open editor's controls take every value at once; elsewhere
+  // the values wait for the next idle tick (controls are touched on the UI thread only).
   void PushAllParamsToUI();
+  const IParam* GetParamForUI(int paramIdx) const override { return GetParam(paramIdx); }
+  // A control's action id: a "UI" change, synchronously.
+  void SendActionFromUI(int actionId) override { OnParamChange(actionId, kUI, -1); }
 
   // Configuration.
   const Config& GetConfig() const { return mConfig; }
@@ -78,6 +83,8 @@ public:
   int GetMfrID() const { return mConfig.mfrID; }
 
 protected:
+  // Hands a value to the editor at the next idle tick; the default drops it.
+  virtual void QueueForUI(int /*paramIdx*/, double /*normalized*/) {}
   // The notice after a preset recall; each format layer has its own.
   virtual void OnPresetRecalled() {}
   // Reads a slot's chunk for RestorePreset; the default ignores presetParamsOnly.

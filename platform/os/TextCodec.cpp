@@ -118,4 +118,28 @@ std::string SanitizeUtf8(std::string_view s)
   }
   return out;
 }
+
+std::u32string Utf8ToCodepoints(std::string_view s)
+{
+  std::u32string out;
+  for (size_t i = 0; i < s.size();)
+  {
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8(s, i, cp);
+    out += len == 0 ? U'\xFFFD' : static_cast<char32_t>(cp);
+    i += len == 0 ? 1 : len;
+  }
+  return out;
+}
+
+std::string CodepointsToUtf8(std::u32string_view codepoints)
+{
+  std::string out;
+  for (char32_t c : codepoints)
+  {
+    const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    EncodeUtf8(valid ? static_cast<uint32_t>(c) : 0xFFFDu, out);
+  }
+  return out;
+}
 } // namespace os

@@ -13,4 +13,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 size_t Utf8PrefixLength(std::string_view s, size_t maxBytes);
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string SanitizeUtf8(std::string_view s);
+// Code points of UTF-8 text (invalid sequences become U+FFFD), and back; invalid code points
+// (surrogates, beyond U+10FFFF) become U+FFFD.
+std::u32string Utf8ToCodepoints(std::string_view s);
+std::string CodepointsToUtf8(std::u32string_view codepoints);
 } // namespace os

@@ -14,8 +14,9 @@ double MirrorOf(const Ombrelnogpu& plugin, int paramIdx);
 std::unique_ptr<iplug::testing::HostHarness> MakeHostedPlugin();
 inline Ombrelnogpu& PluginOf(iplug::testing::HostHarness& host) { return static_cast<Ombrelnogpu&>(host.Plugin()); }
 
-// An editor stand-in that records what the plug-in asks of it.
-class FakeGraphics : public iplug::IGraphics
+// The headless graphics object with one control per parameter (control i bound to parameter i)
+// and a preset menu stand-in with tag 3; records what the plug-in asks of it.
+class FakeGraphics : public iplug::igraphics::IGraphics
 {
 public:
   struct ControlValue
@@ -24,39 +25,31 @@ public:
     double value;
     bool normalized;
   };
-
-  void* OpenWindow(void*) override { return this; }
-  void CloseWindow() override {}
-  int NControls() const override { return static_cast<int>(controlParams.size()); }
-  float GetDrawScale() const override { return drawScale; }
-  void Resize(int w, int h, float scale) override { resizes.push_back({w, h, scale}); }
-  void EnableTooltips(bool enable) override { tooltips = enable; }
-  int GetMouseOver() const override { return mouseOver; }
-  int GetControlParamIdx(int controlIdx) const override
-  {
-    return controlIdx >= 0 && controlIdx < NControls() ? controlParams[static_cast<size_t>(controlIdx)] : -1;
-  }
-  void SetControlValueFromDelegate(int paramIdx, double value, bool normalized) override
-  {
-    controlValues.push_back({paramIdx, value, normalized});
-  }
-  bool IsPopupMenuCollapsed() const override { return popupCollapsed; }
-  std::string GetControlFileName(int tag) const override { return tag == 3 ? presetFileName : std::string(); }
-
   struct ResizeCall
   {
     int w, h;
     float scale;
   };
-  std::vector<int> controlParams; // control index -> parameter index
-  int mouseOver = -1;
-  float drawScale = 1.0f;
-  bool popupCollapsed = true;
-  std::string presetFileName;
-  int tooltips = -1;
+
+  explicit FakeGraphics(iplug::igraphics::IGEditorDelegate& delegate);
+
+  void Resize(int w, int h, float scale) override;
+  void EnableTooltips(bool enable) override;
+  void SetControlValueFromDelegate(int paramIdx, double value, bool normalized) override;
+
+  // UI thread: a menu held open by control 0 (so the popup is not collapsed), and its dismissal.
+  void OpenMenu();
+  void DismissMenu();
+  // The file the preset menu stand-in reports as chosen.
+  void SetPresetFileName(const std::string& path);
+
+  int tooltips = -1; // -1: never switched
   std::vector<ResizeCall> resizes;
   std::vector<ControlValue> controlValues;
+
+private:
+  iplug::igraphics::IPopupMenu mMenu;
 };
 
-// Opens an editor made of a FakeGraphics with one control per parameter; returns it.
+// Opens an editor made of a FakeGraphics; returns it.
 FakeGraphics& OpenFakeEditor(Ombrelnogpu& plugin);

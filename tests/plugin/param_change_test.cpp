@@ -201,7 +201,7 @@ TEST_F(ParamChangeTest, LinkedTrims)
 
   // From a knob: Output Trim follows, the host is told, the knob moves.
   host->Host().Clear();
-  Report(kProc_inputtrim, 6.0, iplug::kUI);
+  host->OnUIThread([&] { Report(kProc_inputtrim, 6.0, iplug::kUI); });
   EXPECT_EQ(plugin.GetParam(kProc_outputtrim)->Value(), -6.0);
   EXPECT_EQ(plugin.mOutputTrim, -6.0);
   ASSERT_EQ(host->Host().ParamInforms().size(), 1u);
@@ -250,10 +250,10 @@ TEST_F(ParamChangeTest, AutoSwitchOnFollowsTheMouse)
     auto h = MakeHostedPlugin();
     Ombrelnogpu& p = PluginOf(*h);
     FakeGraphics& ui = OpenFakeEditor(p);
-    ui.mouseOver = c.mouseOverParam; // control i is bound to parameter i
+    ui.SetMouseOverIdx(c.mouseOverParam); // control i is bound to parameter i
     const iplug::IParam* edited = p.GetParam(c.edited);
     p.GetParam(c.edited)->Set(edited->GetDefault() == edited->GetMax() ? edited->GetMin() : edited->GetMax());
-    p.OnParamChange(c.edited, c.source, -1);
+    h->OnUIThread([&] { p.OnParamChange(c.edited, c.source, -1); });
     EXPECT_EQ(p.GetParam(c.switchIdx)->Int(), c.switchedOn ? 1 : 0);
     EXPECT_EQ(MirrorOf(p, c.switchIdx), c.switchedOn ? 1 : 0);
   }
@@ -276,10 +276,10 @@ TEST_F(ParamChangeTest, GUIScaleActions)
   EXPECT_TRUE(host->Host().ParamInforms().empty());
   EXPECT_TRUE(plugin.mResizePending.IsRaised());
   // A popup menu in use holds the resize back.
-  ui.popupCollapsed = false;
+  host->OnUIThread([&] { ui.OpenMenu(); });
   host->IdleTick();
   EXPECT_EQ(ui.resizes.size(), 1u);
-  ui.popupCollapsed = true;
+  host->OnUIThread([&] { ui.DismissMenu(); });
   host->IdleTick();
   EXPECT_EQ(ui.resizes.size(), 2u);
 
@@ -287,8 +287,10 @@ TEST_F(ParamChangeTest, GUIScaleActions)
   EXPECT_EQ(plugin.GetParam(kGUI_scale)->Value(), 0.5);
   plugin.OnParamChange(kAct_guiscalereset, iplug::kUI, -1);
   EXPECT_EQ(plugin.GetParam(kGUI_scale)->Value(), 1.0);
-  ui.drawScale = 2.25f;
-  plugin.OnParamChange(kAct_guiscalefromeditor, iplug::kUI, -1);
+  host->OnUIThread([&] {
+    ui.Resize(config::kEditorWidth, config::kEditorHeight, 2.25f);
+    plugin.OnParamChange(kAct_guiscalefromeditor, iplug::kUI, -1);
+  });
   EXPECT_EQ(plugin.mGUIScale, 2.25);
   EXPECT_EQ(plugin.GetParam(kGUI_scale)->Value(), 2.25);
 }
@@ -302,13 +304,15 @@ TEST_F(ParamChangeTest, EditorWorkFromAHostThreadWaitsForTheIdleTick)
   host->IdleTick();
   EXPECT_EQ(ui.tooltips, 0);
   // About requests: only with the editor open, merged until served.
-  plugin.OnParamChange(kAct_about, iplug::kUI, -1);
-  plugin.OnParamChange(kAct_about, iplug::kUI, -1);
+  host->OnUIThread([&] {
+    plugin.OnParamChange(kAct_about, iplug::kUI, -1);
+    plugin.OnParamChange(kAct_about, iplug::kUI, -1);
+  });
   EXPECT_TRUE(plugin.mAboutRequested.IsRaised());
   host->IdleTick();
   EXPECT_FALSE(plugin.mAboutRequested.IsRaised());
   plugin.CloseWindow();
-  plugin.OnParamChange(kAct_about, iplug::kUI, -1);
+  host->OnUIThread([&] { plugin.OnParamChange(kAct_about, iplug::kUI, -1); });
   EXPECT_FALSE(plugin.mAboutRequested.IsRaised());
 }
 
@@ -336,16 +340,17 @@ TEST_F(ParamChangeTest, PresetFileActionsFromTheEditor)
   // Editor closed, or no file chosen: nothing happens.
   plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
   FakeGraphics& ui = OpenFakeEditor(plugin);
-  plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
+  auto act = [&](int id) { host->OnUIThread([&] { plugin.OnParamChange(id, iplug::kUI, -1); }); };
+  act(kAct_presetsave);
   EXPECT_FALSE(std::filesystem::exists(path));
 
-  ui.presetFileName = path;
+  ui.SetPresetFileName(path);
   Report(kSat_mode, 2, iplug::kUI);
-  plugin.OnParamChange(kAct_presetsave, iplug::kUI, -1);
+  act(kAct_presetsave);
   ASSERT_TRUE(std::filesystem::exists(path));
 
   Report(kSat_mode, 0, iplug::kUI);
-  plugin.OnParamChange(kAct_presetload, iplug::kUI, -1);
+  act(kAct_presetload);
   EXPECT_EQ(plugin.GetParam(kSat_mode)->Int(), 2);
   EXPECT_EQ(plugin.mSatMode, 2);
   EXPECT_EQ(plugin.GetPresetName(0), "My Sound");

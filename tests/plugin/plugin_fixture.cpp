@@ -1,5 +1,7 @@
 #include "PluginFixture.h"
 
+#include "editor/PresetFileSource.h"
+
 double MirrorOf(const Ombrelnogpu& p, int paramIdx)
 {
   switch (paramIdx)
@@ -44,15 +46,67 @@ std::unique_ptr<iplug::testing::HostHarness> MakeHostedPlugin()
   return std::make_unique<iplug::testing::HostHarness>(std::unique_ptr<iplug::IPlugAPIBase>(plugin));
 }
 
+namespace
+{
+class PresetMenuStandIn : public iplug::igraphics::IControl, public PresetFileSource
+{
+public:
+  PresetMenuStandIn() : IControl(iplug::igraphics::IRECT()) {}
+  const std::string& ChosenFile() const override { return mPath; }
+  std::string mPath;
+};
+} // namespace
+
+FakeGraphics::FakeGraphics(iplug::igraphics::IGEditorDelegate& delegate)
+  : IGraphics(delegate, config::kEditorWidth, config::kEditorHeight, 60, 1.f)
+{
+}
+
+void FakeGraphics::Resize(int w, int h, float scale)
+{
+  resizes.push_back({w, h, scale});
+  IGraphics::Resize(w, h, scale);
+}
+
+void FakeGraphics::EnableTooltips(bool enable)
+{
+  tooltips = enable ? 1 : 0;
+  IGraphics::EnableTooltips(enable);
+}
+
+void FakeGraphics::SetControlValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  controlValues.push_back({paramIdx, value, normalized});
+  IGraphics::SetControlValueFromDelegate(paramIdx, value, normalized);
+}
+
+void FakeGraphics::OpenMenu()
+{
+  mMenu.Clear();
+  mMenu.AddItem("item");
+  CreatePopupMenu(*GetControl(0), mMenu, GetControl(0)->GetRECT());
+}
+
+void FakeGraphics::DismissMenu() { OnKeyDown({iplug::igraphics::EKey::Escape, 0, false, false, false}); }
+
+void FakeGraphics::SetPresetFileName(const std::string& path)
+{
+  static_cast<PresetMenuStandIn*>(GetControlWithTag(kPresetMenuTag))->mPath = path;
+}
+
 FakeGraphics& OpenFakeEditor(Ombrelnogpu& plugin)
 {
   FakeGraphics* graphics = nullptr;
-  plugin.mMakeGraphicsFunc = [&graphics]() {
-    graphics = new FakeGraphics;
-    for (int i = 0; i < kNumParams; ++i) graphics->controlParams.push_back(i);
+  plugin.mMakeGraphicsFunc = [&graphics, &plugin]() {
+    graphics = new FakeGraphics(plugin);
     return graphics;
   };
-  plugin.mLayoutFunc = [&plugin](iplug::IGraphics*) { plugin.mLayoutDone = true; };
+  plugin.mLayoutFunc = [&plugin](iplug::igraphics::IGraphics* g) {
+    if (g->NControls() > 0) return;
+    for (int i = 0; i < kNumParams; ++i) g->AttachControl(new iplug::igraphics::IControl(iplug::igraphics::IRECT(), i));
+    g->AttachControl(new PresetMenuStandIn, kPresetMenuTag);
+    plugin.mLayoutDone = true;
+  };
   plugin.OpenWindow(nullptr);
   return *graphics;
 }

@@ -334,13 +334,7 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk
     // A state the plug-in rejected changed nothing; the host must not take it as restored.
     if (!ReadStateChunkChecked(state, 0).applied) return static_cast<AAX_Result>(AAX_ERROR_INVALID_CHUNK_DATA);
     for (int i = 0; i < NParams(); ++i) InformHostOfParamChange(i, GetParam(i)->GetNormalized());
-    if (IsEditorReady())
-    {
-      if (IsUIThread())
-        PushAllParamsToUI();
-      else
-        for (int i = 0; i < NParams(); ++i) QueueForUI(i, GetParam(i)->GetNormalized());
-    }
+    PushAllParamsToUI(); // off the UI thread the values wait for the idle tick
     return static_cast<AAX_Result>(AAX_SUCCESS);
   });
 }

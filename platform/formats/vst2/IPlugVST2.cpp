@@ -286,7 +286,8 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     if (ptr) *static_cast<vst2::ERect**>(ptr) = nullptr;
     return 0;
   case vst2::kEffEditOpen:
-    return OpenEditor(ptr);
+    // There is no window to show the editor in yet, so a host gets none.
+    return 0;
   case vst2::kEffEditClose:
     CloseEditor();
     return 0;

@@ -128,6 +128,7 @@ bool IPlugVST2::ReadBank(const IByteChunk& chunk, int pos)
 
 void IPlugVST2::AfterRestore()
 {
-  if (IsEditorReady()) PushAllParamsToUI();
+  // Off the UI thread the values wait for the idle tick.
+  PushAllParamsToUI();
 }
 } // namespace iplug

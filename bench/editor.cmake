@@ -1,0 +1,3 @@
+# Editor frames: a full frame at scales 1, 2 and 3 and the partial frame of a meter refresh.
+omb_bench(editor_bench ${CMAKE_CURRENT_SOURCE_DIR}/editor_bench.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/iplug/graphics/png_fixture.cpp omb_iplug)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command line of editorshot: OUT.png [--dump OUT.txt] [--set "Name=value"]... [--do "EVENT"]...
+struct ShotArgs
+{
+  std::string png;
+  std::string dump;
+  std::vector<std::string> sets;
+  std::vector<std::string> events;
+};
+
+// False, with a message in error, for a malformed command line.
+bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::string& error);
+
+// One editor event: a verb and its words ("click 10 20" -> "click", {"10", "20"}).
+struct ShotEvent
+{
+  std::string verb;
+  std::vector<std::string> words;
+};
+ShotEvent SplitEvent(const std::string& text);

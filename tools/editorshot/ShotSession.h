@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/iplug/testing/HostHarness.h"
+#include "tools/editorshot/ShotArgs.h"
+
+class Ombrelnogpu;
+
+// The plug-in in-process in the host harness with its editor headless: values set as a state
+// restore sets them, editor events in editor pixels, the picture and a dump of what happened.
+class ShotSession
+{
+public:
+  ShotSession();
+  ~ShotSession();
+
+  // "Name=value" with a display text or a number; false when no parameter has that name or
+  // the value does not read.
+  bool Set(const std::string& assignment, std::string& error);
+  // After the sets: reports them as a state restore does, then opens the editor.
+  bool OpenEditor();
+  // One event (see ShotArgs); false with a message for an unknown or malformed one.
+  bool Do(const std::string& event, std::string& error);
+  bool WritePNG(const std::string& path);
+  std::string Dump();
+
+private:
+  bool FindParam(const std::string& assignment, int& idx, double& plain, std::string& error) const;
+  bool Pick(const std::string& path, std::string& error);
+  void Frame();
+
+  std::unique_ptr<iplug::testing::HostHarness> mHost;
+  Ombrelnogpu* mPlugin = nullptr;
+  std::shared_ptr<std::mutex> mSentMutex = std::make_shared<std::mutex>();
+  std::shared_ptr<std::vector<std::pair<int, int>>> mSent = std::make_shared<std::vector<std::pair<int, int>>>();
+};
