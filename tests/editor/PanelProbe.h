@@ -21,7 +21,7 @@ inline std::vector<std::pair<std::string, bool>> OpenMenuItems(iplug::igraphics:
 }
 
 // The ids that reached the plug-in from the editor ("UI"), in order.
-inline std::vector<int> SentFromUI(const RecordingPlugin& plugin)
+inline std::vector<int> SentFromUI(const ObservedPlugin& plugin)
 {
   std::vector<int> ids;
   for (const auto& r : plugin.Reports())
