@@ -61,6 +61,8 @@ std::string IBPresetMenuKS::CurrentName() const
   return idx >= 0 && idx < mPlug->NPresets() ? mPlug->GetPresetName(idx) : std::string();
 }
 
+void IBPresetMenuKS::OnInit() { SetTooltip(("Preset menu: " + CurrentName()).c_str()); }
+
 void IBPresetMenuKS::Paint(IGraphics& g)
 {
   const std::string name = CurrentName();

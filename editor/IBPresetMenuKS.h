@@ -40,6 +40,7 @@ public:
   int GetPresetPos() const { return mPresetPos; }
   const std::string& GetFolder() const { return mFolder; }
 
+  void OnInit() override;
   void OnPress(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnHover(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnLeave() override;
