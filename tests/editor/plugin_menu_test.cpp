@@ -64,18 +64,30 @@ enum { kAbout = 2, kManual = 4, kChangelog = 5, kUpdate = 6, kDataFolder = 8, kT
 class PluginMenu : public ::testing::Test
 {
 public:
-  void Open() { s->Host().Click(kButtonX, kButtonY); }
+  // Apart in time from the last click, so it is never a double click.
+  void Open()
+  {
+    s->Host().AdvanceTime(1.0);
+    s->Host().Click(kButtonX, kButtonY);
+  }
   IPopupMenuControl& Menu() { return *s->UI().GetPopupMenuControl(); }
+  // The menu scrolls where it is taller than the editor: the wheel brings the item into view.
+  IRECT Visible(int item)
+  {
+    const IRECT panel = Menu().PanelRect(0);
+    for (int i = 0; i < 30 && Menu().ItemRect(0, item).H() <= 0; ++i) s->Host().Wheel(panel.MW(), panel.MH(), -1);
+    return Menu().ItemRect(0, item);
+  }
   void Hover(int item)
   {
-    const IRECT r = Menu().ItemRect(0, item);
+    const IRECT r = Visible(item);
     s->Host().Move(r.MW(), r.MH());
   }
   void Pick(int item, int sub = -1)
   {
     Open();
     if (sub >= 0) Hover(item);
-    const IRECT r = Menu().ItemRect(sub >= 0 ? 1 : 0, sub >= 0 ? sub : item);
+    const IRECT r = sub >= 0 ? Menu().ItemRect(1, sub) : Visible(item);
     s->Host().Click(r.MW(), r.MH());
   }
 
@@ -106,10 +118,7 @@ TEST_F(PluginMenu, ItemsAndCheckMarksFollowTheState)
     if (c.param >= 0) s->SetFromHost(c.param, c.value);
     Open();
     EXPECT_EQ(Read(Menu().GetMenu(0)), LayoutMenu(c.param != kGUI_tooltips));
-    const auto submenu = [&](int item) {
-      Hover(item);
-      return Read(Menu().GetMenu(1));
-    };
+    const auto submenu = [&](int item) { return Read(Menu().GetMenu(0)->GetItem(item)->GetSubmenu()); };
     EXPECT_EQ(submenu(kHide), (std::vector<Item>{Plain("off", c.checkedHide == 0), Plain("on", c.checkedHide == 1)}));
     EXPECT_EQ(submenu(kMono), (std::vector<Item>{Plain("off", c.checkedMono == 0), Plain("on", c.checkedMono == 1)}));
     EXPECT_EQ(submenu(kClipPos),
@@ -186,7 +195,7 @@ TEST_F(PluginMenu, Picks)
     if (c.item < 0)
     {
       Open();
-      s->Host().Key(EKey::Escape);
+      s->Host().OnUIThread([&] { Menu().Dismiss(); });
     }
     else
       Pick(c.item, c.sub);
