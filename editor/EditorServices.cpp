@@ -15,10 +15,6 @@ void Ombrelnogpu::UpdateMeterDisplay()
   if (!GetOpenUI()) return;
 }
 
-void Ombrelnogpu::ShowAboutBox() {}
-
-bool Ombrelnogpu::OpenVersionCheckPage(const char* /*pluginName*/, const char* /*version*/) { return false; }
-
 // The framework's box is drawn inside the editor and returns at once.
 void Ombrelnogpu::ShowMessageBox(const std::string& text, const std::string& caption)
 {
