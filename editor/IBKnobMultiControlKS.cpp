@@ -101,24 +101,10 @@ void IBKnobMultiControlKS::ApplyTypedValue(double normalized, int valIdx)
   ui->SetMouseOverIdx(current);
 }
 
-void IBKnobMultiControlKS::OnHover(float, float, const IMouseMod&)
-{
-  mHovered = true;
-  SetMouseIsOver(true);
-  SetDirty(false);
-}
-
-void IBKnobMultiControlKS::OnLeave()
-{
-  mHovered = false;
-  SetMouseIsOver(false);
-  SetDirty(false);
-}
-
 void IBKnobMultiControlKS::Paint(IGraphics& g)
 {
   DrawBitmap(g, *this);
-  if (!((mHovered && mShowValueOnHover) || mAlwaysShowValue)) return;
+  if (!((IsHovered() && mShowValueOnHover) || mAlwaysShowValue)) return;
   const iplug::IParam* param = GetParam();
   if (!param) return;
   std::string text = param->GetDisplay();

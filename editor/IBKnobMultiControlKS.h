@@ -21,8 +21,6 @@ public:
   void OnDragBy(float x, float y, float dX, float dY, const iplug::igraphics::IMouseMod& mod) override;
   void OnDoubleClick(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnWheel(float x, float y, const iplug::igraphics::IMouseMod& mod, float d) override;
-  void OnHover(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnLeave() override;
   void Paint(iplug::igraphics::IGraphics& g) override;
   void ApplyTypedValue(double normalized, int valIdx) override;
 
@@ -44,10 +42,10 @@ public:
   std::string mValuePlaceholder;
   float mValueTextOffset;
 
-  bool IsHovered() const { return mHovered; }
+  // The framework's mouse-over flag: set and cleared by hover and leave, each with a redraw.
+  bool IsHovered() const { return GetMouseIsOver(); }
 
 private:
-  bool mHovered = false;
   bool mUnitWheel = false;
   int mSavedMouseOverIdx = -1;
   KnobKeyMap mKeys = kVST2KnobKeys;

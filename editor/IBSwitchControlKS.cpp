@@ -10,23 +10,9 @@ IBSwitchControlKS::IBSwitchControlKS(float x, float y, int paramIdx, const IBitm
 {
 }
 
-void IBSwitchControlKS::OnHover(float, float, const IMouseMod&)
-{
-  mHovered = true;
-  SetMouseIsOver(true);
-  SetDirty(false);
-}
-
-void IBSwitchControlKS::OnLeave()
-{
-  mHovered = false;
-  SetMouseIsOver(false);
-  SetDirty(false);
-}
-
 void IBSwitchControlKS::Paint(IGraphics& g)
 {
   if (!mVisible) return;
-  if (mHoverHighlight && mHovered) g.FillRoundRect(mHighlightColor, FrameRectIn(GetRECT()), 2.f, &GetBlend());
+  if (mHoverHighlight && GetMouseIsOver()) g.FillRoundRect(mHighlightColor, FrameRectIn(GetRECT()), 2.f, &GetBlend());
   DrawBitmap(g, *this);
 }

@@ -9,8 +9,6 @@ public:
   IBSwitchControlKS(float x, float y, int paramIdx, const iplug::igraphics::IBitmap& bitmap, bool visible,
                     bool hoverHighlight);
 
-  void OnHover(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnLeave() override;
   void Paint(iplug::igraphics::IGraphics& g) override;
 
   bool IsVisible() const { return mVisible; }
@@ -19,8 +17,8 @@ public:
 private:
   // When false nothing is drawn; the mouse is still taken.
   bool mVisible;
-  // A faint rounded rectangle under the bitmap while hovered.
+  // A faint rounded rectangle under the bitmap while hovered (the framework's mouse-over flag,
+  // which hover and leave set with a redraw).
   bool mHoverHighlight;
-  bool mHovered = false;
   iplug::igraphics::IColor mHighlightColor{16, 255, 255, 255};
 };

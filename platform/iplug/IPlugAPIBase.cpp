@@ -65,7 +65,7 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
 
 void IPlugAPIBase::QueueForUI(int paramIdx, double normalized)
 {
-  // The size is read under the lock too: the idle tick swaps the vectors.
+  // Inside the lock: the idle tick swaps the slot vectors.
   std::lock_guard<std::mutex> lock(mQueueMutex);
   if (paramIdx < 0 || static_cast<size_t>(paramIdx) >= mQueued.size()) return;
   mQueued[static_cast<size_t>(paramIdx)] = normalized;
@@ -107,8 +107,11 @@ void IPlugAPIBase::OnIdleTimer()
     std::fill(mQueuedSet.begin(), mQueuedSet.end(), 0);
   }
   igraphics::IGraphics* ui = IsEditorReady() ? GetUI() : nullptr;
+  // The parameter's value now, not the one queued: a value queued before the editor closed and
+  // opened again is older than what the opening pushed.
   for (size_t i = 0; i < mDrainedSet.size(); ++i)
-    if (mDrainedSet[i] && ui) ui->SetControlValueFromDelegate(static_cast<int>(i), mDrained[i], true);
+    if (mDrainedSet[i] && ui)
+      ui->SetControlValueFromDelegate(static_cast<int>(i), GetParam(static_cast<int>(i))->GetNormalized(), true);
   OnIdleTick();
   // The tick may have closed the editor; look again.
   if (IsEditorReady())
