@@ -161,9 +161,22 @@ TEST_F(PresetMenu, FactoryUserAndDefaultRecalls)
     EXPECT_EQ(p.GetParam(i)->Value(), p.GetParam(i)->GetDefault()) << p.GetParam(i)->GetName();
 }
 
-TEST_F(PresetMenu, UserPickOfARenamedFileByItsPath)
+TEST_F(PresetMenu, ResetToDefaultResizesFromAnotherScale)
 {
-  // The stored name differs from the file's: the pick by file must still find it.
+  s = std::make_unique<EditorSession>(nullptr, false);
+  s->SetGUIScale(1.5);
+  s->Open();
+  ASSERT_EQ(s->UI().WindowWidth(), 702);
+  Pick(kReset);
+  for (int i = 0; i < 4; ++i) s->Host().IdleTick();
+  EXPECT_EQ(s->Plain(kGUI_scale), 1.0);
+  EXPECT_EQ(s->UI().WindowWidth(), 468);
+  EXPECT_EQ(s->UI().WindowHeight(), 450);
+}
+
+TEST_F(PresetMenu, RescanKeepsEachUserPresetsFile)
+{
+  // The stored name differs from the file's, so the file is kept beside the record.
   s->Plugin().GetParam(kSat_fluctuation)->Set(21.0);
   WritePreset("old.kpf", "Warm 2");
   s->Plugin().GetParam(kSat_fluctuation)->Set(0.0);
