@@ -1,7 +1,5 @@
 #include "editor/ControlFactory.h"
 
-#include <cstdio>
-
 #include "editor/HiddenControls.h"
 #include "editor/IBBitmapControlKS.h"
 #include "editor/IBInfoMenuKS.h"
@@ -11,6 +9,7 @@
 #include "editor/IBSwitchControlKS.h"
 #include "editor/IBUpdateControlKS.h"
 #include "editor/IVTextControlKS.h"
+#include "editor/Links.h"
 #include "editor/PopupMenuControls.h"
 #include "editor/TextStyles.h"
 #include "platform/iplug/graphics/IGraphics.h"
@@ -22,9 +21,6 @@ using layout::EKind;
 
 namespace
 {
-constexpr const char* kChangelogPath = "/products/%s#Changelog";
-constexpr const char* kProductKey = "ombrel";
-
 IBitmap Load(IGraphics& g, const layout::BitmapRef& ref) { return g.LoadBitmap(ref.name, ref.frames); }
 
 IRECT Rect(const layout::Box& b) { return IRECT(b.l, b.t, b.r, b.b); }
@@ -77,13 +73,10 @@ std::unique_ptr<IControl> MakePresetMenu(const ControlRow& row, Ombrelnogpu& plu
 
 std::unique_ptr<IControl> MakeInfoMenu(const ControlRow& row, Ombrelnogpu& plugin, IGraphics& g)
 {
-  char changelog[1024];
-  const std::string format = std::string(layout::kMakerWebAddress) + kChangelogPath;
-  std::snprintf(changelog, sizeof(changelog), format.c_str(), kProductKey);
   std::vector<iplug::IParam*> guiOnly;
   for (const auto& p : plugin.mGUIOnlyParams) guiOnly.push_back(p.get());
   return std::make_unique<IBInfoMenuKS>(&plugin, row.at.x, row.at.y, Load(g, row.bitmap), kAct_about, kAct_updatecheck,
-                                        plugin.mDataFolder, changelog, kGUI_tooltips, -1, -1, -1, kAct_guiscalereset,
+                                        plugin.mDataFolder, ChangelogUrl(), kGUI_tooltips, -1, -1, -1, kAct_guiscalereset,
                                         kAct_guiscalemin,
                                         std::vector<int>{kGUI_hideknobtext, kProc_forcemono, kProc_clipposition},
                                         std::vector<int>{}, std::vector<std::string>{}, std::move(guiOnly),

@@ -5,10 +5,6 @@
 // What the plug-in core asks of the editor: the about box and the version check. The control
 // sync and the meter display have their own files.
 
-void Ombrelnogpu::ShowAboutBox() {}
-
-bool Ombrelnogpu::OpenVersionCheckPage(const char* /*pluginName*/, const char* /*version*/) { return false; }
-
 // The framework's box is drawn inside the editor and returns at once.
 void Ombrelnogpu::ShowMessageBox(const std::string& text, const std::string& caption)
 {

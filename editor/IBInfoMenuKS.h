@@ -5,6 +5,7 @@
 
 #include "platform/iplug/graphics/IBitmapBase.h"
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IPopupMenu.h"
 
 namespace iplug
 {
@@ -29,7 +30,40 @@ public:
   const std::vector<int>& GetMenuParams() const { return mMenuParams; }
   const std::string& GetChangelogURL() const { return mChangelogURL; }
 
+  void OnPress(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnRelease(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnHover(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnLeave() override;
+  void OnMenuPick(iplug::igraphics::IPopupMenu* menu) override;
+  void Paint(iplug::igraphics::IGraphics& g) override;
+
 protected:
+  void ShowPluginMenu();
+  void PickMain(int idx);
+  // A parameter from a submenu pick: nothing when the item is the current value.
+  void SetParamFromMenuItem(int paramIdx, int item);
+  // The same for a value, taken only when it differs exactly.
+  void SetParamFromMenuValue(int paramIdx, double value);
+  void SendAction(int id);
+  void Toggle(int paramIdx);
+  // A submenu of the parameter's display texts; the item of its value checked when check is set.
+  iplug::igraphics::IPopupMenu* AddParamSubmenu(const iplug::IParam& param, bool check);
+
+  struct ItemIdx
+  {
+    int about = -1, updateCheck = -1, manual = -1, changelog = -1, dataFolder = -1, tooltips = -1,
+        autoUpdate = -1, resetSize = -1, resetScale = -1, minScale = -1;
+  };
+
+  iplug::igraphics::IPopupMenu mMenu;
+  iplug::igraphics::IPopupMenu* mSingleParamMenu = nullptr;
+  ItemIdx mItems;
+  std::vector<iplug::igraphics::IPopupMenu*> mMenuParamMenus;
+  std::vector<int> mMenuParamMenuIds;
+  std::vector<int> mExtraItemIdx;
+  std::vector<iplug::igraphics::IPopupMenu*> mGUIOnlyMenus;
+  std::vector<int> mGUIOnlyMenuIds;
+  bool mHover = false;
   std::string mChangelogURL;
   std::string mFolder;
   Ombrelnogpu* mPlug;

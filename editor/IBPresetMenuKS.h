@@ -5,7 +5,12 @@
 #include "editor/PresetFileSource.h"
 #include "platform/iplug/graphics/IBitmap.h"
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IPopupMenu.h"
 
+namespace iplug
+{
+struct IPreset;
+}
 class Ombrelnogpu;
 class IPresetLibrary;
 
@@ -32,8 +37,34 @@ public:
   int GetActSaveDefault() const { return mActSaveDefault; }
   int GetActRescan() const { return mActRescan; }
   int GetMaxNameLength() const { return mMaxNameLength; }
+  int GetPresetPos() const { return mPresetPos; }
+  const std::string& GetFolder() const { return mFolder; }
+
+  void OnInit() override;
+  void OnPress(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnHover(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnLeave() override;
+  void OnMenuPick(iplug::igraphics::IPopupMenu* menu) override;
+  void Paint(iplug::igraphics::IGraphics& g) override;
 
 protected:
+  enum class EZone { None, Name, Prev, Next };
+  EZone ZoneAt(float x, float y) const;
+  void BuildMenu();
+  void PickMain(int idx);
+  void PickFactory(int idx);
+  void PickUser(int idx);
+  void AskForFile(bool save);
+  void Step(int delta);
+  // Puts the record into slot 0 and restores it from there, as a host's program change would.
+  void RecallPreset(const iplug::IPreset& record, bool paramsOnly);
+  void SendAction(int id);
+  std::string CurrentName() const;
+
+  iplug::igraphics::IPopupMenu mMenu;
+  iplug::igraphics::IPopupMenu* mFactoryMenu = nullptr;
+  iplug::igraphics::IPopupMenu* mUserMenu = nullptr;
+  EZone mHover = EZone::None;
   std::string mFolder;
   std::string mFileName;
   std::string mExtension;

@@ -72,8 +72,7 @@ std::vector<ControlRow> BuildTable()
     rows.push_back(HiddenParam(param));
 
   rows.push_back({.kind = EKind::Bitmap, .at = {0, 0}, .bitmap = {"BG_default.png", 1}});
-  rows.push_back({.kind = EKind::PresetMenu, .box = {119, 5, 357, 28}, .tag = 3, .style = EStyle::PresetName,
-                  .tooltip = "Preset menu"});
+  rows.push_back({.kind = EKind::PresetMenu, .box = {119, 5, 357, 28}, .tag = 3, .style = EStyle::PresetName});
   rows.push_back({.kind = EKind::ClickArea, .box = {36, 4, 119, 28}, .action = kAct_titleclick, .tag = 0});
   rows.push_back({.kind = EKind::Link, .box = {359, 0, 459, 30}, .text = kAnnouncementURL});
   rows.push_back({.kind = EKind::Link, .box = {392, 18, 460, 30}, .text = kMakerHomeURL});

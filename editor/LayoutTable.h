@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Links.h"
+
 #include <vector>
 
 #include "editor/TextStyles.h"
@@ -90,10 +92,9 @@ struct ControlRow
 // The 61 controls in attach order.
 const std::vector<ControlRow>& ControlTable();
 
-// The maker's web host, and the two link areas' addresses.
-inline constexpr const char* kMakerWebAddress = "https://www.kestrune.example";
+// The two link areas' addresses.
 inline constexpr const char* kAnnouncementURL = "https://forum.kestrune.example/ombrelnogpu";
-inline constexpr const char* kMakerHomeURL = "https://www.kestrune.example/";
+using ::kMakerHomeURL;
 
 // The corner resizer, kept apart from the control list.
 inline constexpr BitmapRef kResizerBitmap{"button_resize.png", 2};

@@ -104,6 +104,15 @@ size_t Utf8PrefixLength(std::string_view s, size_t maxBytes)
   return n;
 }
 
+size_t Utf8SuffixLength(std::string_view s, size_t maxBytes)
+{
+  if (s.size() <= maxBytes) return s.size();
+  size_t start = s.size() - maxBytes;
+  // Step forward over continuation bytes so the cut never splits a character.
+  while (start < s.size() && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) ++start;
+  return s.size() - start;
+}
+
 std::string SanitizeUtf8(std::string_view s)
 {
   std::string out;

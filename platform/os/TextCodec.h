@@ -11,6 +11,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 
 // Length of the longest prefix of s, at most maxBytes long, that ends on a UTF-8 character boundary.
 size_t Utf8PrefixLength(std::string_view s, size_t maxBytes);
+// Length of the longest suffix of s, at most maxBytes long, that starts on a character boundary.
+size_t Utf8SuffixLength(std::string_view s, size_t maxBytes);
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string SanitizeUtf8(std::string_view s);
 // Code points of UTF-8 text (invalid sequences become U+FFFD), and back; invalid code points

@@ -6,6 +6,7 @@
 
 #include "platform/os/DataFolder.h"
 #include "platform/os/Files.h"
+#include "plugin/FormatName.h"
 #include "plugin/Ombrelnogpu.h"
 
 namespace
@@ -16,8 +17,6 @@ constexpr const char* kSettingsFileName = "plugin.ini";
 constexpr size_t kMaxSettingsFileBytes = 1 << 20;
 // Lines are read in pieces of at most this many bytes; each piece counts as a line.
 constexpr size_t kMaxLinePiece = 2047;
-
-const char* FormatFolderName(iplug::EAPI api) { return api == iplug::kAPIAAX ? "AAX" : "VST2"; }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -76,7 +75,7 @@ void IMPlugPaths::InitPaths()
 
   mDataFolder = base + os::kPathSeparator + kDataFolderName;
   CreateFolderIfMissing(mDataFolder);
-  mFormatDataFolder = mDataFolder + os::kPathSeparator + FormatFolderName(mPlugin->GetAPI());
+  mFormatDataFolder = mDataFolder + os::kPathSeparator + FormatName(mPlugin->GetAPI());
   CreateFolderIfMissing(mFormatDataFolder);
 }
 

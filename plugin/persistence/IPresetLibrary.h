@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/iplug/IPlugStructs.h"
@@ -21,6 +22,9 @@ public:
   std::vector<std::unique_ptr<Record>> mFactoryPresets;
   // One per accepted preset file of the data folder, in file-name order. UI thread only.
   std::vector<std::unique_ptr<Record>> mUserPresets;
+  // The file each user preset came from, by the same index: its stored name need not be the
+  // file's name.
+  std::vector<std::string> mUserPresetPaths;
   // Every parameter at its built-in default, named "Init".
   Record mDefaultPreset;
   bool mAllowAppend = false;

@@ -100,6 +100,7 @@ void Ombrelnogpu::FillXMLPresetFromFile(iplug::IPreset* record, const std::strin
 void Ombrelnogpu::RescanUserPresets()
 {
   mPresetLibrary.mUserPresets.clear();
+  mPresetLibrary.mUserPresetPaths.clear();
   for (const auto& path : ListUserPresetFiles(mDataFolder))
   {
     if (!_LoadPresetXML(*this, path, nullptr, false, true, false)) continue;
@@ -107,5 +108,6 @@ void Ombrelnogpu::RescanUserPresets()
     ResetPresetRecord(*record);
     FillXMLPresetFromFile(record.get(), path, false);
     mPresetLibrary.mUserPresets.push_back(std::move(record));
+    mPresetLibrary.mUserPresetPaths.push_back(path);
   }
 }

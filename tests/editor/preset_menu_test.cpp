@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "PanelProbe.h"
+#include "editor/IBPresetMenuKS.h"
+#include "platform/iplug/graphics/IPopupMenuControl.h"
+#include "tests/support/DataHome.h"
+
+using namespace iplug::igraphics;
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr float kNameX = 214, kNameY = 16, kPrevX = 322, kNextX = 345, kArrowY = 16;
+const std::vector<std::string> kFactory = {"Init",  "Light",       "Medium", "Warm",           "Crazy", "Fuzzy",
+                                           "Hit the ceiling", "Transformey", "Tubey", "Unstable Drive", "HEAT"};
+const std::vector<std::string> kMainNoUsers = {">> Preset menu <<", "", "Load preset ...", "Reset to default", "",
+                                               "Save preset ...", "Save as default", "", "Factory"};
+enum { kLoad = 2, kReset = 3, kSave = 5, kSaveDefault = 6, kFactoryItem = 8, kUserItem = 10 };
+
+// The editor open on a plug-in whose data folder is a fresh temporary one.
+class PresetMenu : public ::testing::Test
+{
+public:
+  void SetUp() override { Start(); }
+
+  void Start()
+  {
+    fs::create_directories(home.DataFolder());
+    s = std::make_unique<EditorSession>();
+  }
+
+  IBPresetMenuKS& Control() { return *dynamic_cast<IBPresetMenuKS*>(s->UI().GetControlWithTag(kPresetMenuTag)); }
+  std::string Folder() const { return home.DataFolder(); }
+
+  // A preset file holding the plug-in's current values under name.
+  void WritePreset(const std::string& file, const std::string& name, const char* pluginName = nullptr)
+  {
+    const std::string path = Folder() + "/" + file;
+    ASSERT_TRUE(s->Plugin().SavePresetXML(s->Plugin(), path, name));
+    if (!pluginName) return;
+    std::ifstream in(path);
+    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const std::string own = "Ombrelnogpu</PluginName>";
+    xml.replace(xml.find(own), own.size(), std::string(pluginName) + "</PluginName>");
+    std::ofstream(path) << xml;
+  }
+
+  std::vector<std::string> Texts(int level)
+  {
+    std::vector<std::string> texts;
+    const IPopupMenu* menu = s->UI().GetPopupMenuControl()->GetMenu(level);
+    for (int i = 0; menu && i < menu->NItems(); ++i) texts.push_back(menu->GetItemText(i));
+    return texts;
+  }
+
+  void OpenMenu() { s->Host().Click(kNameX, kNameY); }
+  // Opens the menu and picks item (of the submenu behind it when sub >= 0).
+  void Pick(int item, int sub = -1)
+  {
+    OpenMenu();
+    IPopupMenuControl& menu = *s->UI().GetPopupMenuControl();
+    IRECT r = menu.ItemRect(0, item);
+    if (sub >= 0)
+    {
+      s->Host().Move(r.MW(), r.MH());
+      r = menu.ItemRect(1, sub);
+    }
+    s->Host().Click(r.MW(), r.MH());
+  }
+  std::string Shown() { return s->Plugin().GetPresetName(s->Plugin().GetCurrentPresetIdx()); }
+
+  testsupport::ScopedDataHome home;
+  std::unique_ptr<EditorSession> s;
+};
+
+TEST_F(PresetMenu, ListsFactoryAndUserPresetsRescannedAtEachOpening)
+{
+  OpenMenu();
+  EXPECT_EQ(Texts(0), kMainNoUsers);
+  EXPECT_EQ(s->Plugin().UIReports(kAct_presetrescan).size(), 1u);
+  const IPopupMenu* main = s->UI().GetPopupMenuControl()->GetMenu(0);
+  for (int i = 0; i < main->NItems(); ++i)
+  {
+    EXPECT_FALSE(main->GetItem(i)->GetChecked());
+    EXPECT_TRUE(main->GetItem(i)->GetEnabled());
+    EXPECT_EQ(main->GetItem(i)->GetIsSeparator(), kMainNoUsers[static_cast<size_t>(i)].empty());
+  }
+  s->Host().Key(EKey::Escape);
+
+  // Files added while the editor is open appear at the next opening; another vendor's is left out.
+  WritePreset("A.kpf", "Crème brûlée chaude!");
+  WritePreset("b.kpf", "Bass bus glue, take 12 (final)");
+  WritePreset("c.kpf", "Other vendor", "SomeoneElse");
+  WritePreset("old.kpf", "Warm 2");
+  OpenMenu();
+  std::vector<std::string> withUsers = kMainNoUsers;
+  withUsers.insert(withUsers.end(), {"", "User"});
+  EXPECT_EQ(Texts(0), withUsers);
+  IRECT r = s->UI().GetPopupMenuControl()->ItemRect(0, kUserItem);
+  s->Host().Move(r.MW(), r.MH());
+  EXPECT_EQ(Texts(1), (std::vector<std::string>{"Crème brûlée chaude!", "Bass bus glue, take 12 (final)", "Warm 2"}));
+  r = s->UI().GetPopupMenuControl()->ItemRect(0, kFactoryItem);
+  s->Host().Move(r.MW(), r.MH());
+  EXPECT_EQ(Texts(1), kFactory);
+}
+
+TEST_F(PresetMenu, PressOutsideEveryZoneDoesNothing)
+{
+  s->Host().DrawFrame();
+  s->Host().Press(310, 16);
+  EXPECT_TRUE(s->UI().IsPopupMenuCollapsed());
+  EXPECT_TRUE(s->Plugin().Reports().empty());
+  const WindowRect drawn = s->Host().DrawFrame();
+  EXPECT_TRUE(drawn.w == 0 || drawn.h == 0);
+}
+
+TEST_F(PresetMenu, FactoryUserAndDefaultRecalls)
+{
+  auto& p = s->Plugin();
+  s->Host().SetParamPlainFromHost(kProc_inputtrim, 0);
+  p.GetParam(kProc_inputtrim)->Set(3.0);
+  p.GetParam(kProc_mix)->Set(40.0);
+  p.GetParam(kGUI_hideknobtext)->Set(1.0);
+  Pick(kFactoryItem, 5);
+  EXPECT_EQ(Shown(), "Fuzzy");
+  EXPECT_EQ(s->Plain(kClipoffon), 1);
+  EXPECT_DOUBLE_EQ(s->Plain(kClipCeiling), -27.4);
+  EXPECT_EQ(s->Plain(kSat_stages), 5);
+  EXPECT_EQ(s->Plain(kSat_mode), 2);
+  EXPECT_DOUBLE_EQ(s->Plain(kSat_driveeven), 0.1);
+  EXPECT_DOUBLE_EQ(s->Plain(kSat_driveodd), 100.0);
+  EXPECT_DOUBLE_EQ(s->Plain(kSat_fluctuation), 34.2);
+  EXPECT_EQ(s->Plain(kProc_inputtrim), 3.0) << "a parameters-only recall keeps the trims";
+  EXPECT_EQ(s->Plain(kProc_mix), 40.0);
+  EXPECT_EQ(Control().GetPresetPos(), 5);
+
+  // A user preset saved with everything changed recalls only its nine parameters.
+  p.GetParam(kProc_mix)->Set(70.0);
+  p.GetParam(kSat_fluctuation)->Set(12.0);
+  WritePreset("u.kpf", "Mine");
+  p.GetParam(kProc_mix)->Set(40.0);
+  Pick(kUserItem, 0);
+  EXPECT_EQ(Shown(), "Mine");
+  EXPECT_DOUBLE_EQ(s->Plain(kSat_fluctuation), 12.0);
+  EXPECT_EQ(s->Plain(kProc_mix), 40.0);
+  EXPECT_EQ(Control().GetPresetPos(), 0);
+
+  Pick(kReset);
+  EXPECT_EQ(Shown(), "Init");
+  for (int i = 0; i < kNumParams; ++i)
+    EXPECT_EQ(p.GetParam(i)->Value(), p.GetParam(i)->GetDefault()) << p.GetParam(i)->GetName();
+}
+
+TEST_F(PresetMenu, ResetToDefaultResizesFromAnotherScale)
+{
+  s = std::make_unique<EditorSession>(nullptr, false);
+  s->SetGUIScale(1.5);
+  s->Open();
+  ASSERT_EQ(s->UI().WindowWidth(), 702);
+  Pick(kReset);
+  for (int i = 0; i < 4; ++i) s->Host().IdleTick();
+  EXPECT_EQ(s->Plain(kGUI_scale), 1.0);
+  EXPECT_EQ(s->UI().WindowWidth(), 468);
+  EXPECT_EQ(s->UI().WindowHeight(), 450);
+}
+
+TEST_F(PresetMenu, RescanKeepsEachUserPresetsFile)
+{
+  // The stored name differs from the file's, so the file is kept beside the record.
+  s->Plugin().GetParam(kSat_fluctuation)->Set(21.0);
+  WritePreset("old.kpf", "Warm 2");
+  s->Plugin().GetParam(kSat_fluctuation)->Set(0.0);
+  s->Plugin().RescanUserPresets();
+  ASSERT_EQ(s->Plugin().mPresetLibrary.mUserPresetPaths, std::vector<std::string>{Folder() + "/old.kpf"});
+}
+
+TEST_F(PresetMenu, ArrowsStepThroughTheFactoryListWithoutWrapping)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(PresetMenu&)> before;
+    std::vector<float> presses;
+    int pos;
+    const char* shown;
+  };
+  const auto next = [](PresetMenu& t, int n) {
+    for (int i = 0; i < n; ++i) t.s->Host().Click(kNextX, kArrowY);
+  };
+  const Case cases[] = {
+    {"FromStartPrevious", nullptr, {kPrevX}, 0, "Init"},
+    {"FromStartNext", nullptr, {kNextX, kNextX}, 2, "Medium"},
+    {"AtTheEnd", [&](PresetMenu& t) { next(t, 10); }, {kNextX}, 10, "HEAT"},
+    {"AfterFactoryPick", [](PresetMenu& t) { t.Pick(kFactoryItem, 5); }, {kNextX}, 6, "Hit the ceiling"},
+    {"AfterReset", [](PresetMenu& t) { t.Pick(kFactoryItem, 5); t.Pick(kReset); }, {kPrevX}, 4, "Crazy"},
+    {"AfterUserPick",
+     [](PresetMenu& t) {
+       t.Pick(kFactoryItem, 5);
+       t.WritePreset("u.kpf", "Mine");
+       t.Pick(kUserItem, 0);
+     },
+     {kNextX},
+     1,
+     "Light"},
+    {"AfterReopening",
+     [&](PresetMenu& t) {
+       next(t, 4);
+       t.s->Host().CloseEditor();
+       t.s->Open();
+     },
+     {kNextX},
+     1,
+     "Light"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    s.reset();
+    fs::remove_all(Folder());
+    Start();
+    if (c.before) c.before(*this);
+    for (float x : c.presses) s->Host().Click(x, kArrowY);
+    EXPECT_EQ(Control().GetPresetPos(), c.pos);
+    EXPECT_EQ(Shown(), c.shown);
+  }
+}
+
+TEST_F(PresetMenu, LoadAndSaveThroughTheDialog)
+{
+  auto& services = s->Host().Services();
+  // Cancelled at once: the action goes out with no file and nothing is written.
+  services.dialogAnswers = {{"", 0}, {"", 2}};
+  Pick(kSave);
+  s->Host().DrawFrame();
+  EXPECT_EQ(s->Plugin().UIReports(kAct_presetsave).size(), 1u);
+  EXPECT_EQ(Control().ChosenFile(), "");
+  Pick(kLoad);
+  EXPECT_TRUE(s->Plugin().UIReports(kAct_presetload).empty()) << "the answer comes at a later tick";
+  for (int i = 0; i < 3; ++i) s->Host().IdleTick();
+  EXPECT_EQ(s->Plugin().UIReports(kAct_presetload).size(), 1u);
+  EXPECT_EQ(Control().GetFolder(), Folder());
+  for (const auto& e : fs::recursive_directory_iterator(Folder())) EXPECT_FALSE(e.is_regular_file()) << e.path();
+
+  // Save then load: the start folder follows the chosen file.
+  const std::string sub = Folder() + "/mine";
+  fs::create_directories(sub);
+  s->Plugin().GetParam(kSat_fluctuation)->Set(17.0);
+  services.dialogAnswers = {{sub + "/My Sound.kpf", 1}};
+  Pick(kSave);
+  s->Host().IdleTick();
+  s->Host().IdleTick();
+  ASSERT_TRUE(fs::exists(sub + "/My Sound.kpf"));
+  EXPECT_EQ(Control().GetFolder(), sub);
+  EXPECT_EQ(services.dialogRequests.back().startFolder, Folder());
+  s->Plugin().GetParam(kSat_fluctuation)->Set(0.0);
+  services.dialogAnswers = {{sub + "/My Sound.kpf", 0}};
+  Pick(kLoad);
+  s->Host().IdleTick();
+  EXPECT_EQ(services.dialogRequests.back().startFolder, sub);
+  EXPECT_DOUBLE_EQ(s->Plain(kSat_fluctuation), 17.0);
+  EXPECT_EQ(Shown(), "My Sound");
+
+  // Saved into the data folder, it is listed under "User".
+  services.dialogAnswers = {{Folder() + "/My Sound.kpf", 0}};
+  Pick(kSave);
+  s->Host().IdleTick();
+  OpenMenu();
+  const IRECT r = s->UI().GetPopupMenuControl()->ItemRect(0, kUserItem);
+  s->Host().Move(r.MW(), r.MH());
+  EXPECT_EQ(Texts(1), std::vector<std::string>{"My Sound"});
+}
+
+TEST_F(PresetMenu, SaveAsDefaultStartsTheNextInstance)
+{
+  s->Plugin().GetParam(kSat_fluctuation)->Set(23.0);
+  Pick(kSaveDefault);
+  EXPECT_EQ(s->Plugin().UIReports(kAct_presetsavedefault).size(), 1u);
+  auto fresh = std::make_unique<EditorSession>(nullptr, false);
+  EXPECT_DOUBLE_EQ(fresh->Plain(kSat_fluctuation), 23.0);
+}
+
+TEST_F(PresetMenu, AnswerAfterTheEditorClosedIsDropped)
+{
+  s->Host().Services().dialogAnswers = {{Folder() + "/late.kpf", 3}};
+  Pick(kSave);
+  s->Host().CloseEditor();
+  s->Plugin().ClearReports();
+  for (int i = 0; i < 5; ++i) s->Host().IdleTick();
+  EXPECT_TRUE(s->Plugin().Reports().empty());
+  EXPECT_FALSE(fs::exists(Folder() + "/late.kpf"));
+}
+
+TEST_F(PresetMenu, ShownNameHoverColourAndTooltip)
+{
+  const std::string name = "Тёплый ламповый звук";
+  s->Plugin().CopyPresetToSlot(s->Plugin().mPresetLibrary.mDefaultPreset, 0);
+  s->Host().OnUIThread([&] {
+    iplug::IPreset record = s->Plugin().mPresetLibrary.mDefaultPreset;
+    std::snprintf(record.mName, sizeof(record.mName), "%s", name.c_str());
+    s->Plugin().CopyPresetToSlot(record, 0);
+    s->UI().SetAllControlsDirty();
+  });
+  s->Host().DrawFrame();
+  EXPECT_EQ(Control().GetTooltip(), "Preset menu: " + name);
+  const auto whiteIn = [&](bool hovered) {
+    bool found = false;
+    for (float x = 123; x < 291; ++x)
+      for (float y = 7; y < 25; ++y)
+        found = found || (s->Host().ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return found == hovered;
+  };
+  EXPECT_TRUE(whiteIn(false));
+  s->Host().Move(kNameX, kNameY);
+  s->Host().DrawFrame();
+  EXPECT_TRUE(whiteIn(true));
+  const std::string dir = RenderDir("menus");
+  EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-name-hovered.png", 1.f));
+}
+
+TEST_F(PresetMenu, Renders)
+{
+  const std::string dir = RenderDir("menus");
+  const IRECT editor = s->UI().GetBounds();
+  const auto inside = [&] {
+    IPopupMenuControl& menu = *s->UI().GetPopupMenuControl();
+    for (int level = 0; level < menu.NPanels(); ++level)
+    {
+      const IRECT r = menu.PanelRect(level);
+      EXPECT_TRUE(r.L >= editor.L && r.T >= editor.T && r.R <= editor.R && r.B <= editor.B) << level;
+    }
+  };
+  OpenMenu();
+  s->Host().DrawFrame();
+  inside();
+  EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-menu.png", 1.f));
+  IRECT r = s->UI().GetPopupMenuControl()->ItemRect(0, kFactoryItem);
+  s->Host().Move(r.MW(), r.MH());
+  s->Host().DrawFrame();
+  inside();
+  EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-menu-factory.png", 1.f));
+  s->Host().Key(EKey::Escape);
+
+  WritePreset("A.kpf", "Crème brûlée chaude!");
+  WritePreset("b.kpf", "Bass bus glue, take 12 (final)");
+  WritePreset("old.kpf", "Warm 2");
+  std::string big = "Größe über alles ";
+  while (big.size() + 2 <= 255) big += "ü";
+  WritePreset("z.kpf", big);
+  OpenMenu();
+  r = s->UI().GetPopupMenuControl()->ItemRect(0, kUserItem);
+  s->Host().Move(r.MW(), r.MH());
+  s->Host().DrawFrame();
+  inside();
+  EXPECT_EQ(Texts(1).size(), 4u);
+  EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-menu-user.png", 1.f));
+}
+} // namespace
