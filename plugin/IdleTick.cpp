@@ -31,7 +31,10 @@ void Ombrelnogpu::OnIdleTick()
   if (!ui) return;
 
   if (mResizePending.IsRaised() && ui->IsPopupMenuCollapsed() && mResizePending.Take())
+  {
+    mScaleSetWhileClosed = false;
     ui->Resize(config::kEditorWidth, config::kEditorHeight, static_cast<float>(mGUIScale.Get()));
+  }
 
   if (mOnlineUpdateCheck >= 1 && !sAutoUpdateCheckDone.load())
   {

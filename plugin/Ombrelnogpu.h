@@ -133,6 +133,8 @@ public:
   std::recursive_mutex mReconfigureLock;
   RequestFlag mMeterRefresh;
   RequestFlag mResizePending;
+  // GUI Scale changed while no editor was open; cleared when the editor is resized to it.
+  std::atomic<bool> mScaleSetWhileClosed{false};
   // Editor work asked for off the UI thread, served by the next idle tick.
   RequestFlag mSyncPending;
   RequestFlag mTooltipsPending;

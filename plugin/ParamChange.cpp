@@ -40,6 +40,7 @@ void Ombrelnogpu::HandleParameter(int idx, iplug::EParamSource source)
       if (Differs(value, mGUIScale))
       {
         mGUIScale = value;
+        if (!mUIOpen) mScaleSetWhileClosed = true;
         mResizePending.Raise();
       }
       break;
@@ -190,6 +191,9 @@ void Ombrelnogpu::HandleAction(int id)
         // The editor was made at the scale in single precision: that is no change, and copying
         // it back would move a scale such as 1.234568 by a rounding step at every opening.
         if (ui->GetDrawScale() == static_cast<float>(mGUIScale.Get())) break;
+        // Opened at the previous editor's scale after a state set GUI Scale: the next idle tick
+        // resizes to GUI Scale, so copying the old scale back would undo the state.
+        if (mScaleSetWhileClosed.load()) break;
         mGUIScale = ui->GetDrawScale();
         SetParamIfChanged(kGUI_scale, mGUIScale, false);
       }

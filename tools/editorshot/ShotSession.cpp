@@ -1,6 +1,7 @@
 #include "tools/editorshot/ShotSession.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "editor/IBUpdateControlKS.h"
 #include "editor/IVTextControlKS.h"
 #include "editor/PopupMenuControls.h"
+#include "platform/formats/vst2/VstAbi.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
 #include "plugin/Ombrelnogpu.h"
 
@@ -154,6 +156,24 @@ bool ShotSession::Set(const std::string& assignment, std::string& error)
   double plain = 0.0;
   if (!FindParam(assignment, idx, plain, error)) return false;
   mPlugin->GetParam(idx)->Set(plain);
+  return true;
+}
+
+bool ShotSession::Restore(const std::vector<uint8_t>& bytes, std::string& error)
+{
+  // The framing is the magic and a version, 4 bytes each.
+  constexpr size_t kFraming = 8;
+  int32_t magic = 0;
+  if (bytes.size() >= 4) std::memcpy(&magic, bytes.data(), 4);
+  const size_t start = magic == vst2::kChunkMagic && bytes.size() > kFraming ? kFraming : 0;
+  iplug::IByteChunk chunk;
+  chunk.PutBytes(bytes.data() + start, static_cast<int>(bytes.size() - start));
+  const auto read = mHost->RestoreState(chunk);
+  if (!read.applied || read.pos != chunk.Size())
+  {
+    error = "the state does not read";
+    return false;
+  }
   return true;
 }
 

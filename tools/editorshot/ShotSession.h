@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,8 @@ public:
   // "Name=value" with a display text or a number; false when no parameter has that name or
   // the value does not read.
   bool Set(const std::string& assignment, std::string& error);
+  // A saved state: the plug-in's state block, bare or in the VST 2 program chunk's framing.
+  bool Restore(const std::vector<uint8_t>& bytes, std::string& error);
   // After the sets: reports them as a state restore does, then opens the editor.
   bool OpenEditor();
   // One event (see ShotArgs); false with a message for an unknown or malformed one.

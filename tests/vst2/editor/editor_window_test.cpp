@@ -59,7 +59,6 @@ TEST_F(EditorTest, OpensAsAChildOfTheParentAtThatSizeAndCloseLeavesNoWindow)
     EXPECT_EQ(host->plug->Dispatch(vst2::kEffEditClose), 0);
     client.Sync();
     EXPECT_TRUE(client.Children(parent).empty());
-    client.DestroyWindow(parent);
   }
 }
 
@@ -181,7 +180,6 @@ TEST_F(EditorTest, ClosingThePlugInWithItsEditorOpenClosesTheEditorFirst)
   host->plug->Close();
   client.Sync();
   EXPECT_TRUE(client.Children(parent).empty());
-  client.DestroyWindow(parent);
 }
 
 TEST_F(EditorTest, ManyOpenCloseCyclesLeaveNoDescriptorWindowOrError)
