@@ -199,20 +199,22 @@ void IBInfoMenuKS::PickMain(int idx)
 
 void IBInfoMenuKS::Toggle(int paramIdx)
 {
-  if (paramIdx == -1) return;
-  SetParamFromMenuValue(paramIdx, static_cast<int>(mPlug->GetParam(paramIdx)->Value()) == 1 ? 0.0 : 1.0);
+  const iplug::IParam* param = mPlug->GetParam(paramIdx);
+  if (!param) return;
+  SetParamFromMenuValue(paramIdx, static_cast<int>(param->Value()) == 1 ? 0.0 : 1.0);
 }
 
 void IBInfoMenuKS::SetParamFromMenuItem(int paramIdx, int item)
 {
-  if (item == static_cast<int>(mPlug->GetParam(paramIdx)->Value())) return;
+  const iplug::IParam* param = mPlug->GetParam(paramIdx);
+  if (!param || item == static_cast<int>(param->Value())) return;
   SetParamFromMenuValue(paramIdx, item);
 }
 
 void IBInfoMenuKS::SetParamFromMenuValue(int paramIdx, double value)
 {
   iplug::IParam* param = mPlug->GetParam(paramIdx);
-  if (param->Value() == value) return;
+  if (!param || param->Value() == value) return;
   param->Set(value);
   if (IGraphics* ui = GetUI()) ui->SetControlValueFromDelegate(paramIdx, value, false);
   if (IGEditorDelegate* dlg = GetDelegate()) dlg->SendParameterValueFromUI(paramIdx, param->ToNormalized(value));

@@ -23,8 +23,12 @@ std::string CreateTempFileBeside(const std::string& path)
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt)
   {
-    const fs::path temp =
-      target.parent_path() / ("." + target.filename().string() + ".render-" + std::to_string(random()));
+    // Appended piece by piece: g++ 12 at -O3 warns falsely about "." + a temporary string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".render-";
+    name += std::to_string(random());
+    const fs::path temp = target.parent_path() / name;
     // "x": fails when the name exists, so no other file is ever taken over.
     if (std::FILE* f = std::fopen(temp.c_str(), "wbx"))
     {
