@@ -109,7 +109,7 @@ void IGraphics::ServeFileDialog()
       extensionAdded = true;
     }
   }
-  auto finish = [this](FileDialogState& s, const std::string& chosen) {
+  auto finish = [](FileDialogState& s, const std::string& chosen) {
     if (!chosen.empty()) s.folder = std::filesystem::path(chosen).parent_path().string();
     if (s.completion) s.completion(chosen, s.folder);
   };
