@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/editorshot/ShotSession.h"
@@ -10,24 +11,34 @@ namespace
 {
 int Usage(const std::string& error)
 {
-  std::fprintf(stderr, "editor-render: %s\nusage: editor-render [--state STATEFILE] [--scale S] OUT.png\n",
+  std::fprintf(stderr, "editor-render: %s\nusage: editor-render [--state STATEFILE] [--scale S] [--hit X,Y]... OUT.png\n",
                error.c_str());
   return 2;
 }
 } // namespace
 
-// editor-render [--state STATEFILE] [--scale S] OUT.png
+// editor-render [--state STATEFILE] [--scale S] [--hit X,Y]... OUT.png
 // The editor of a saved state (the plug-in's state block, bare or as a VST 2 program chunk),
 // drawn headless at the scale (the state's GUI Scale when none is given) and written as a PNG.
+// Prints the window size, and for each --hit (editor pixels) what a press there reaches.
 int main(int argc, char** argv)
 {
   std::string statePath, scale, png;
+  std::vector<std::string> hitTexts;
+  std::vector<std::pair<float, float>> hits;
   for (int i = 1; i < argc; ++i)
   {
     const std::string a = argv[i];
-    if ((a == "--state" || a == "--scale") && i + 1 >= argc) return Usage(a + " needs a value");
+    if ((a == "--state" || a == "--scale" || a == "--hit") && i + 1 >= argc) return Usage(a + " needs a value");
     if (a == "--state")
       statePath = argv[++i];
+    else if (a == "--hit")
+    {
+      float x = 0.f, y = 0.f;
+      hitTexts.push_back(argv[++i]);
+      if (!ParsePoint(hitTexts.back(), x, y)) return Usage("--hit wants X,Y, not \"" + hitTexts.back() + "\"");
+      hits.emplace_back(x, y);
+    }
     else if (a == "--scale")
       scale = argv[++i];
     else if (a.rfind("--", 0) == 0)
@@ -57,10 +68,19 @@ int main(int argc, char** argv)
   }
   // A host's idle ticks bring the meter readouts to what they show at rest before anyone looks.
   if (!session.Do("tick 2", error)) return Usage(error);
+  // Every point is checked before anything is written.
+  std::vector<std::string> hitLines(hits.size());
+  for (size_t i = 0; i < hits.size(); ++i)
+    if (!session.Hit(hits[i].first, hits[i].second, hitLines[i], error))
+      return Usage("--hit " + hitTexts[i] + ": " + error);
   if (!session.WritePNG(png))
   {
     std::fprintf(stderr, "editor-render: cannot write %s\n", png.c_str());
     return 1;
   }
+  int width = 0, height = 0;
+  session.WindowSize(width, height);
+  std::printf("window %d x %d\n", width, height);
+  for (size_t i = 0; i < hits.size(); ++i) std::printf("hit %s %s\n", hitTexts[i].c_str(), hitLines[i].c_str());
   return 0;
 }

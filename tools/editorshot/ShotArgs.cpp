@@ -1,5 +1,7 @@
 #include "tools/editorshot/ShotArgs.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::string& error)
@@ -43,4 +45,17 @@ ShotEvent SplitEvent(const std::string& text)
   in >> e.verb;
   for (std::string w; in >> w;) e.words.push_back(w);
   return e;
+}
+
+bool ParsePoint(const std::string& text, float& x, float& y)
+{
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  auto number = [](const std::string& word, float& out) {
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+  };
+  return number(text.substr(0, comma), x) && number(text.substr(comma + 1), y);
 }

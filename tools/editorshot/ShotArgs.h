@@ -22,3 +22,6 @@ struct ShotEvent
   std::vector<std::string> words;
 };
 ShotEvent SplitEvent(const std::string& text);
+
+// "X,Y": two finite numbers and a comma, nothing else; false otherwise.
+bool ParsePoint(const std::string& text, float& x, float& y);

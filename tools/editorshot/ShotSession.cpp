@@ -299,6 +299,44 @@ bool ShotSession::WritePNG(const std::string& path)
   return ui && mHost->WritePNG(path, ui->GetDrawScale());
 }
 
+bool ShotSession::WindowSize(int& width, int& height)
+{
+  IGraphics* ui = mHost->Editor();
+  if (!ui) return false;
+  width = ui->WindowWidth();
+  height = ui->WindowHeight();
+  return true;
+}
+
+bool ShotSession::Hit(float x, float y, std::string& line, std::string& error)
+{
+  bool inside = false;
+  mHost->OnUIThread([&] {
+    IGraphics* ui = mHost->Editor();
+    if (!ui) return;
+    char text[128];
+    std::snprintf(text, sizeof(text), "outside the editor (%d x %d editor pixels)", ui->Width(), ui->Height());
+    error = text;
+    inside = x >= 0.f && y >= 0.f && x < static_cast<float>(ui->Width()) && y < static_cast<float>(ui->Height());
+    if (!inside) return;
+    error.clear();
+    const IControl* c = ui->ControlAt(x, y);
+    if (!c)
+    {
+      line = "control none";
+      return;
+    }
+    const int index = ui->GetControlIdx(c);
+    const iplug::IParam* p = c->GetParam();
+    std::snprintf(text, sizeof(text), "control %s tag %d param %d",
+                  index >= 0 ? std::to_string(index).c_str() : "resizer", c->GetTag(), c->GetParamIdx());
+    line = text;
+    if (p) line += std::string(" \"") + p->GetName() + "\"";
+  });
+  if (!inside && error.empty()) error = "the editor is not open";
+  return inside;
+}
+
 std::string ShotSession::Dump()
 {
   std::ostringstream out;

@@ -29,6 +29,12 @@ public:
   // One event (see ShotArgs); false with a message for an unknown or malformed one.
   bool Do(const std::string& event, std::string& error);
   bool WritePNG(const std::string& path);
+  // The open editor's window in window pixels; false while closed.
+  bool WindowSize(int& width, int& height);
+  // What a press at an editor point reaches: "control INDEX tag TAG param PARAM", with the
+  // parameter's name in quotes when there is one; "control resizer ..." for the corner
+  // resizer, "control none" over nothing. False with a message outside the editor.
+  bool Hit(float x, float y, std::string& line, std::string& error);
   std::string Dump();
 
 private:

@@ -114,6 +114,9 @@ public:
 
   // The hovered list control, -1 for none.
   int GetMouseOver() const { return mMouseOverIdx; }
+  // The control a press at this editor point goes to (the corner resizer before the list);
+  // null over none. UI thread.
+  IControl* ControlAt(float x, float y) const { return MouseTargetAt(x, y); }
   void SetMouseOverIdx(int idx) { mMouseOverIdx = idx; }
   void HideMouseCursor(bool hide = true, bool lock = true);
   void SetMouseCursor(ECursor cursor);
