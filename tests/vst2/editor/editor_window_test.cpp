@@ -17,6 +17,14 @@ void* AsParent(unsigned long window) { return reinterpret_cast<void*>(static_cas
 
 using testsupport::OpenDescriptors;
 
+// Pixels that differ in colour (alpha ignored: the window has none). Equal sizes.
+size_t DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+  size_t differing = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) differing += (a[i] | 0xFF000000u) != (b[i] | 0xFF000000u);
+  return differing;
+}
+
 struct ScaleSize
 {
   double scale;
@@ -80,9 +88,7 @@ TEST_F(EditorTest, TheWindowShowsExactlyTheHeadlessRender)
     ASSERT_EQ(w, host->session->Width());
     ASSERT_EQ(h, host->session->Height());
     ASSERT_EQ(shot.size(), rendered.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < shot.size(); ++i) differing += (shot[i] | 0xFF000000u) != (rendered[i] | 0xFF000000u);
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(DifferingPixels(shot, rendered), 0u);
   }
 }
 
@@ -142,6 +148,41 @@ TEST_F(EditorTest, WithoutEditorIdleTheLayersTimerPumps)
   const auto log = host->plug->Log();
   ASSERT_FALSE(log.sizeWindows.empty());
   EXPECT_EQ(log.sizeWindows.back().width, 936);
+}
+
+// No editor-idle at all: the click is the stand-in pump's, and so is the redraw the screenshot shows.
+TEST_F(EditorTest, WithoutEditorIdleAClickLandsWithin200msAndTheWindowRedraws)
+{
+  constexpr int kBypass = 3;
+  for (double scale : {1.0, 2.0})
+  {
+    SCOPED_TRACE(scale);
+    auto host = MakeHost({/*idle=*/false, false}, true, StateWithScale(scale));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->session->Open());
+    const auto before = Screenshot(*host);
+    host->plug->ClearLog();
+    client.MovePointer(static_cast<int>(std::lround(429 * scale)), static_cast<int>(std::lround(290 * scale)));
+    client.Click(1);
+    const auto start = std::chrono::steady_clock::now();
+    while (host->plug->GetParameter(kBypass) != 1.0f &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(host->plug->GetParameter(kBypass), 1.0f);
+    const auto log = host->plug->Log();
+    EXPECT_EQ(log.editOrder, (std::vector<int>{kBypass + 1, -(kBypass + 1)}));
+    ASSERT_FALSE(log.automations.empty());
+    EXPECT_EQ(log.automations.back().index, kBypass);
+
+    const auto after = Screenshot(*host);
+    EXPECT_NE(after, before);
+    int w = 0, h = 0;
+    const std::string tag = "no-idle-" + std::to_string(static_cast<int>(scale * 100));
+    xt::WritePng(RenderPath(tag + "-window.png"), after, host->session->Width(), host->session->Height());
+    const auto rendered = HeadlessRender(host->plug->GetChunk(true), scale, w, h, tag + "-headless.png");
+    ASSERT_EQ(rendered.size(), after.size());
+    EXPECT_EQ(DifferingPixels(after, rendered), 0u);
+  }
 }
 
 TEST_F(EditorTest, AHostDestroyingTheParentFirstRaisesNoXErrorAndANewOpenWorks)
