@@ -198,18 +198,20 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   else
     flags.fetch_and(~vst2::kFlagHasEditor, std::memory_order_relaxed);
 
+  if (opcode == vst2::kEffClose) return CloseFromHost();
+  const intptr_t result = HandleRequest(opcode, index, value, ptr, opt);
+  // A close asked for from this request's callbacks happens now that the editor lock is free.
+  FinishDeferredClose();
+  return result;
+}
+
+intptr_t IPlugVST2::HandleRequest(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
   switch (opcode)
   {
   case vst2::kEffOpen:
     OpenFromHost();
     return 0;
-  case vst2::kEffClose:
-    // The host is done with this instance: an open editor closes (its controls point into the
-    // object), then the timer goes, then the object.
-    CloseEditor();
-    mIdleTimer.Stop();
-    delete this;
-    return 1;
 
   case vst2::kEffSetProgram:
     return SetProgram(value);

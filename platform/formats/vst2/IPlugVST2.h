@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
   static float GetParameterThunk(vst2::AEffect* effect, int32_t index);
 
   intptr_t Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+  intptr_t HandleRequest(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   void OpenFromHost();
   intptr_t SetSampleRateFromHost(float rate);
   intptr_t SetBlockSizeFromHost(intptr_t frames);
@@ -61,6 +63,12 @@ private:
   void FollowEditorSize();
   void TimerTick();
   intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
+  // The host's close: at once, or, asked for from a callback made under the editor lock (the
+  // pump's), once the asking thread has let go of the lock. The Finish calls return true when
+  // the object is gone.
+  intptr_t CloseFromHost();
+  bool FinishDeferredClose();
+  void CloseNow();
 
   // Chunks (IPlugVST2Chunks.cpp).
   intptr_t GetChunk(bool program, void** data);
@@ -89,6 +97,7 @@ private:
   IdleTimer mIdleTimer;
   std::atomic<bool> mEditorOpen{false};
   std::atomic<int64_t> mLastHostIdleNs{0};
+  std::atomic<std::thread::id> mCloseDeferredOn{};   // the thread that asked for a close it holds up
   // Under the editor lock.
   std::chrono::steady_clock::time_point mLastIdleTick{};
   int mSentWidth = 0, mSentHeight = 0;               // the window size the host was last given

@@ -105,12 +105,53 @@ void IPlugVST2::FollowEditorSize()
 
 void IPlugVST2::TimerTick()
 {
-  if (mEditorOpen.load())
   {
-    if (std::chrono::nanoseconds(NowNs() - mLastHostIdleNs.load()) >= kStandInAfter) PumpEditor();
-    return;
+    // Never waits for the editor lock: its holder may be stopping this timer (a host closing
+    // the plug-in from a callback made inside its own pump) and would wait for us in turn. A
+    // busy lock means another thread runs the editor; the next tick comes soon.
+    EditorTryLock lock(*this);
+    if (!lock.Owns()) return;
+    if (!mEditorOpen.load())
+      OnIdleTimer();
+    else if (std::chrono::nanoseconds(NowNs() - mLastHostIdleNs.load()) >= kStandInAfter)
+      PumpEditor();
   }
-  OnIdleTimer();
+  // A close asked for from a callback of this tick: the object goes once the timer's thread
+  // has left the timer.
+  if (mCloseDeferredOn.load() == std::this_thread::get_id())
+  {
+    CloseEditor();
+    mIdleTimer.StopFromTick([this] { delete this; });
+  }
+}
+
+intptr_t IPlugVST2::CloseFromHost()
+{
+  // Inside a callback made under the editor lock, the lock, the editor and this object are
+  // still on the caller's stack: the close waits until that thread lets go of the lock.
+  if (IsUIThread())
+  {
+    mCloseDeferredOn.store(std::this_thread::get_id());
+    return 1;
+  }
+  CloseNow();
+  return 1;
+}
+
+bool IPlugVST2::FinishDeferredClose()
+{
+  if (mCloseDeferredOn.load() != std::this_thread::get_id() || IsUIThread()) return false;
+  CloseNow();
+  return true;
+}
+
+void IPlugVST2::CloseNow()
+{
+  // An open editor closes first (its controls point into the object), then the timer, then the
+  // object.
+  CloseEditor();
+  mIdleTimer.Stop();
+  delete this;
 }
 
 intptr_t IPlugVST2::EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers)

@@ -32,6 +32,15 @@ void IdleTimer::Stop()
     thread.join();
 }
 
+void IdleTimer::StopFromTick(std::function<void()> last)
+{
+  std::lock_guard<std::mutex> lock(mMutex);
+  mStopRequested = true;
+  mLast = std::move(last);
+  // Nobody joins a thread that finishes by destroying its own timer.
+  if (mThread.joinable()) mThread.detach();
+}
+
 void IdleTimer::Pause()
 {
   std::unique_lock<std::mutex> lock(mMutex);
@@ -78,5 +87,8 @@ void IdleTimer::Run()
     mTicking = false;
     mWake.notify_all();
   }
+  const std::function<void()> last = std::move(mLast);
+  lock.unlock();
+  if (last) last();
 }
 } // namespace iplug

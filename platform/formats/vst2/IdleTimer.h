@@ -21,6 +21,10 @@ public:
   void Start();
   void Stop();
 
+  // From inside a tick only: the loop ends after this tick, then `last` runs on the timer's
+  // thread once it no longer touches the timer, so `last` may destroy the timer's owner.
+  void StopFromTick(std::function<void()> last);
+
   void Pause();
   void Resume();
 
@@ -32,6 +36,7 @@ private:
   void Run();
 
   std::function<void()> mTick;
+  std::function<void()> mLast;
   std::chrono::milliseconds mPeriod;
   mutable std::mutex mMutex;
   std::condition_variable mWake;

@@ -8,6 +8,16 @@ IGEditorDelegate::EditorLock::EditorLock(const IGEditorDelegate& delegate) : mDe
 
 IGEditorDelegate::EditorLock::~EditorLock() { mDelegate.Unlock(); }
 
+IGEditorDelegate::EditorTryLock::EditorTryLock(const IGEditorDelegate& delegate)
+  : mDelegate(delegate), mOwns(delegate.TryLock())
+{
+}
+
+IGEditorDelegate::EditorTryLock::~EditorTryLock()
+{
+  if (mOwns) mDelegate.Unlock();
+}
+
 IGEditorDelegate::IGEditorDelegate() = default;
 
 IGEditorDelegate::~IGEditorDelegate()
@@ -21,6 +31,13 @@ void IGEditorDelegate::Lock() const
 {
   mEditorMutex.lock();
   if (mLockDepth++ == 0) mLockOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+bool IGEditorDelegate::TryLock() const
+{
+  if (!mEditorMutex.try_lock()) return false;
+  if (mLockDepth++ == 0) mLockOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  return true;
 }
 
 void IGEditorDelegate::Unlock() const

@@ -37,6 +37,22 @@ public:
     const IGEditorDelegate& mDelegate;
   };
 
+  // Holds the editor lock for its lifetime when it was free or already this thread's; never
+  // waits for it.
+  class EditorTryLock
+  {
+  public:
+    explicit EditorTryLock(const IGEditorDelegate& delegate);
+    ~EditorTryLock();
+    EditorTryLock(const EditorTryLock&) = delete;
+    EditorTryLock& operator=(const EditorTryLock&) = delete;
+    bool Owns() const { return mOwns; }
+
+  private:
+    const IGEditorDelegate& mDelegate;
+    bool mOwns;
+  };
+
   IGEditorDelegate();
   virtual ~IGEditorDelegate();
 
@@ -78,6 +94,7 @@ public:
 
 private:
   void Lock() const;
+  bool TryLock() const;
   void Unlock() const;
   void CloseLocked();
 

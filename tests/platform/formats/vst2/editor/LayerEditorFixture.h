@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,6 +24,8 @@ struct HostRecord
   std::vector<std::pair<int, float>> automations;
   std::vector<std::pair<int, int>> sizeWindows;
   bool canSizeWindow = true;
+  // Runs once, at the next automate, on the calling thread, outside the record's lock.
+  std::function<void()> onAutomate;
 };
 
 // A VST 2 plug-in of the layer with a small editor: a background, a switch bound to parameter
@@ -33,12 +36,14 @@ class TestPlug : public iplug::IPlugVST2
 public:
   explicit TestPlug(HostRecord& record, float openScale = 1.f);
   double GetEditorOpenScale() const override { return mOpenScale; }
+  ~TestPlug() override { ++destroyed; }
   void OnEditorClose() override { ++editorCloses; }
   intptr_t Dispatch(int32_t op, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.f)
   {
     return GetAEffect()->dispatcher(GetAEffect(), op, index, value, ptr, opt);
   }
   static std::atomic<int> editorCloses;
+  static std::atomic<int> destroyed;
 
   static constexpr float kSwitchX = 70.f, kSwitchY = 50.f;   // editor pixels
   static constexpr float kFieldX = 250.f, kFieldY = 40.f;

@@ -16,6 +16,7 @@ using namespace iplug::igraphics;
 
 std::unique_ptr<xt::XvfbServer> LayerEditorTest::server;
 std::atomic<int> TestPlug::editorCloses{0};
+std::atomic<int> TestPlug::destroyed{0};
 
 void* AsParent(unsigned long window) { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
 
@@ -25,6 +26,15 @@ intptr_t Host(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t val
 {
   auto* record = effect ? static_cast<HostRecord*>(effect->user) : nullptr;
   if (!record) return 0;
+  if (opcode == vst2::kHostOpAutomate)
+  {
+    std::function<void()> hook;
+    {
+      std::lock_guard<std::mutex> lock(record->mutex);
+      hook.swap(record->onAutomate);
+    }
+    if (hook) hook();
+  }
   std::lock_guard<std::mutex> lock(record->mutex);
   record->opcodes.push_back(opcode);
   switch (opcode)

@@ -1,4 +1,8 @@
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "LayerEditorFixture.h"
@@ -7,6 +11,31 @@ namespace layereditor
 {
 namespace
 {
+using namespace std::chrono_literals;
+
+// Runs fn on a thread of its own. A deadlock fails the test instead of hanging it; the stuck
+// threads cannot be unwound, so the program ends there.
+void RunOrFail(std::chrono::milliseconds limit, const char* what, std::function<void()> fn)
+{
+  std::packaged_task<void()> task(std::move(fn));
+  auto done = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (done.wait_for(limit) == std::future_status::ready) return;
+  ADD_FAILURE() << what << ": no return within " << limit.count() << " ms (deadlock)";
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+// editor-idle until the object is gone (a close the host asked for inside one of them).
+void IdleUntilDestroyed(vst2::AEffect* effect, int destroyedBefore)
+{
+  while (TestPlug::destroyed.load() == destroyedBefore)
+  {
+    effect->dispatcher(effect, vst2::kEffEditIdle, 0, 0, nullptr, 0.f);
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
 // The layer's timer thread stands in for a host that sends no editor-idle: it pumps X events and
 // the idle tick under the editor lock while the host's thread makes its own requests.
 TEST_F(LayerEditorTest, WithoutEditorIdleTheTimerPumpsWithin200ms)
@@ -27,5 +56,57 @@ TEST_F(LayerEditorTest, WithoutEditorIdleTheTimerPumpsWithin200ms)
   EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 0.0);
 }
 
+// A host closing the plug-in from a callback made inside its own editor-idle, late enough that
+// the timer's stand-in reaches for the editor lock meanwhile: the close does not wait for the
+// timer's thread (which waits for the lock), and the object goes once the idle has returned.
+TEST_F(LayerEditorTest, AHostClosingThePlugInInsideItsEditorIdleDoesNotDeadlock)
+{
+  Editor& e = OpenEditor();
+  ASSERT_TRUE(e.plug);
+  TestPlug* plug = e.plug;
+  vst2::AEffect* effect = plug->GetAEffect();
+  const int destroyedBefore = TestPlug::destroyed.load(), closesBefore = TestPlug::editorCloses.load();
+  std::atomic<std::thread::id> hookThread{};
+  std::atomic<intptr_t> closeResult{0};
+  e.record->onAutomate = [&] {
+    hookThread = std::this_thread::get_id();
+    std::this_thread::sleep_for(150ms);   // the stand-in starts after 100 ms without editor-idle
+    closeResult = effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.f);
+  };
+  e.plug = nullptr;   // the host's callback closes it
+  std::thread::id idleThread;
+  RunOrFail(3000ms, "editor-idle with a close inside", [&] {
+    idleThread = std::this_thread::get_id();
+    ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
+    IdleUntilDestroyed(effect, destroyedBefore);
+  });
+  EXPECT_EQ(hookThread.load(), idleThread);
+  EXPECT_EQ(closeResult.load(), 1);
+  EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
+}
+
+// The same close from a callback of the stand-in pump itself: the timer's thread closes the
+// editor once its tick is over, leaves the timer and destroys the object.
+TEST_F(LayerEditorTest, AHostClosingThePlugInInsideTheStandInPumpClosesOnTheTimersThread)
+{
+  Editor& e = OpenEditor();
+  ASSERT_TRUE(e.plug);
+  vst2::AEffect* effect = e.plug->GetAEffect();
+  const int destroyedBefore = TestPlug::destroyed.load(), closesBefore = TestPlug::editorCloses.load();
+  std::atomic<std::thread::id> hookThread{};
+  e.record->onAutomate = [&] {
+    hookThread = std::this_thread::get_id();
+    effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.f);
+  };
+  e.plug = nullptr;
+  ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
+  const auto start = std::chrono::steady_clock::now();
+  while (TestPlug::destroyed.load() == destroyedBefore && std::chrono::steady_clock::now() - start < 2s)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(TestPlug::destroyed.load(), destroyedBefore + 1);
+  EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
+  EXPECT_NE(hookThread.load(), std::thread::id{});
+  EXPECT_NE(hookThread.load(), std::this_thread::get_id());
+}
 } // namespace
 } // namespace layereditor
