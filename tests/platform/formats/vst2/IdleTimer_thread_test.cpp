@@ -71,3 +71,20 @@ TEST(IdleTimer, AThrowingTickDoesNotStopTheTimer)
   timer.Start();
   WaitFor(ticks, 3);
 }
+
+// A tick that ends the timer's owner: the thread is done with the timer before `last` destroys
+// it, and nothing joins the thread that does it.
+TEST(IdleTimer, StopFromTickRunsLastAfterTheThreadLeftTheTimer)
+{
+  std::atomic<int> ticks{0}, destroyed{0};
+  iplug::IdleTimer* timer = nullptr;
+  timer = new iplug::IdleTimer(
+    [&] {
+      if (++ticks == 2) timer->StopFromTick([&, owned = timer] { delete owned; ++destroyed; });
+    },
+    2);
+  timer->Start();
+  WaitFor(destroyed, 1);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(ticks.load(), 2);
+}
