@@ -36,6 +36,8 @@ public:
   // One event (see ShotArgs); false with a message for an unknown or malformed one.
   bool Do(const std::string& event, std::string& error);
   bool WritePNG(const std::string& path);
+  // The drawn pixel under an editor point, as 0xAARRGGBB.
+  uint32_t Pixel(float x, float y) const { return mHost->ReadPixel(x, y); }
   std::string Dump();
 
 private:
