@@ -11,9 +11,14 @@ constexpr double kLampAboveDb = 0.01;
 constexpr double kReadoutFloorDb = -144.0;
 const char* const kNoLevel = "-INF";
 const char* const kBlankRef = "    ";
-
-double LevelDb(const MeterSnapshot& m, double linear) { return m.mDbFactor * std::log(m.mOffsetGain * linear); }
 } // namespace
+
+MeterLevelsDb LevelsDb(const MeterSnapshot& m)
+{
+  auto db = [&m](double linear) { return m.mDbFactor * std::log(m.mOffsetGain * linear); };
+  // The envelope already holds scaled levels: no offset gain on the held value.
+  return {db(m.mLevel), m.mHeldDb, db(m.mLevelMaxShown)};
+}
 
 int MeterForSide(int displayMode, int side)
 {
@@ -48,9 +53,10 @@ MeterDisplayView ComputeMeterDisplay(const MeterDisplayInput& in, const ShapeLin
   for (int s = 0; s < 2; ++s)
   {
     const MeterSnapshot& m = in.mMeters[static_cast<size_t>(MeterForSide(in.mDisplayMode, s))];
-    const double level = LevelDb(m, m.mLevel) - ref;
-    const double held = m.mHeldDb - ref;
-    const double maximum = LevelDb(m, m.mLevelMaxShown) - ref;
+    const MeterLevelsDb db = LevelsDb(m);
+    const double level = db.mLevel - ref;
+    const double held = db.mHeld - ref;
+    const double maximum = db.mMax - ref;
     MeterSideView& side = view.mSides[static_cast<size_t>(s)];
     side.mLamp = level > kLampAboveDb ? 1.0 : 0.0;
     side.mNeedle = needleShape.InterpolateNormalized(level);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+class LevelMeter;
 class ShapeLinearCustom;
 
 // The needle meters' state, worked out from one snapshot of the engine. The compute step is pure;
@@ -17,6 +18,18 @@ struct MeterSnapshot
   double mHeldDb = 0.0; // the envelope's held level in dB, offset gain already in it
   double mLevelMaxShown = 0.0;
 };
+
+// One reading of a meter's published values; any thread.
+MeterSnapshot ReadMeterSnapshot(const LevelMeter& m);
+
+// A meter's level, held value and maximum in dB, before any reference; minus infinity for 0.
+struct MeterLevelsDb
+{
+  double mLevel = 0.0;
+  double mHeld = 0.0;
+  double mMax = 0.0;
+};
+MeterLevelsDb LevelsDb(const MeterSnapshot& m);
 
 struct MeterDisplayInput
 {

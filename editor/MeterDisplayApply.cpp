@@ -5,9 +5,7 @@
 
 #include <atomic>
 
-namespace
-{
-MeterSnapshot ReadMeter(const LevelMeter& m)
+MeterSnapshot ReadMeterSnapshot(const LevelMeter& m)
 {
   MeterSnapshot s;
   s.mDbFactor = m.mDbFactor;
@@ -17,6 +15,9 @@ MeterSnapshot ReadMeter(const LevelMeter& m)
   s.mLevelMaxShown = m.mLevelMaxShown.load(std::memory_order_relaxed);
   return s;
 }
+
+namespace
+{
 
 bool IndicesUsable(const Ombrelnogpu& p, int nControls)
 {
@@ -37,7 +38,7 @@ MeterDisplayInput ReadMeterDisplayInput(const Ombrelnogpu& p)
   in.mRefs = {p.mRefPEAK, p.mRefRMS, p.mRefEBUML, p.mRefEBUSL, p.mRefVU};
   in.mDisplayMode = p.mMeterDisplayMode;
   in.mStereoOutput = p.IsStereoOutput();
-  for (size_t i = 0; i < p.mMeters.size(); ++i) in.mMeters[i] = ReadMeter(p.mMeters[i]);
+  for (size_t i = 0; i < p.mMeters.size(); ++i) in.mMeters[i] = ReadMeterSnapshot(p.mMeters[i]);
   in.mClipHeld = p.mClipEnvelope.HeldValue();
   return in;
 }

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MeterProbe.h"
 #include "PanelProbe.h"
+#include "tools/editorshot/ShotSession.h"
 
 // Pictures of the meters for a person to open, in the render folder under meters/. Each test
-// also checks what it can of them.
+// also checks what it can of them. States that audio can reach are played through editorshot's
+// session, as the tool plays them.
 namespace
 {
-constexpr int kLeftFace = 29, kLeftOff = 30, kRightFace = 41, kRightOff = 42, kClipLed = 19, kLeftNeedle = 37;
+constexpr int kLeftFace = 29, kLeftOff = 30, kRightFace = 41, kRightOff = 42;
 
 std::string PngPath(const std::string& file) { return RenderDir("meters") + "/" + file; }
 
@@ -35,18 +37,86 @@ uint64_t Area(EditorSession& s, int idx)
   return AreaDigest(s.Host(), s.Control(idx)->GetRECT());
 }
 
-TEST(MeterRenders, SilentDefaultsAndThePeakSine)
+// What a pixel of the picture shows.
+enum class Ink
 {
-  EditorSession s;
-  SinePlayer audio(s, 48000.0);
-  s.Host().IdleTick();
-  Write(s, "defaults-silent.png");
-  s.SetFromHost(kMeter_mode, kMeterPeak);
-  const uint64_t silent = Area(s, kLeftFace);
-  audio.Play(0.5, 0.5);
-  EXPECT_EQ(FrameOf(s, kLeftNeedle), 19);
-  EXPECT_NE(Area(s, kLeftFace), silent) << "the needle moved on screen";
-  Write(s, "peak-sine-0.5.png");
+  kNeedle, // dark, on the face
+  kFace,   // the live face's cream
+  kOffFace, // the off face's grey
+  kLit,    // a lamp or the clip LED lit
+  kUnlit,
+};
+
+bool Shows(uint32_t argb, Ink ink)
+{
+  const int r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+  switch (ink)
+  {
+    case Ink::kNeedle: return b < 0x60;
+    case Ink::kFace: return r > 0xd8 && r - b > 0x20;
+    case Ink::kOffFace: return r < 0xc0 && r - b < 0x18 && b > 0x80;
+    case Ink::kLit: return r > 0xc0 && r - g > 0x40;
+    case Ink::kUnlit: return r < 0x70;
+  }
+  return false;
+}
+
+struct Pixel
+{
+  float x, y;
+  Ink ink;
+};
+
+// Editor points: the left needle at frame 19 and at frame 51 (just above the dial's middle),
+// the right face's corner, the left lamp and the clip LED.
+constexpr Pixel kNeedleAt19{108, 110, Ink::kNeedle}, kNeedleAt51{193, 110, Ink::kNeedle};
+constexpr Pixel kNoNeedleAt19{108, 110, Ink::kFace}, kOffNoNeedleAt19{108, 110, Ink::kOffFace};
+constexpr Pixel kRightLive{300, 70, Ink::kFace}, kRightOffFace{300, 70, Ink::kOffFace};
+constexpr Pixel kLampLit{200, 77, Ink::kLit}, kLedLit{303, 290, Ink::kLit}, kLedUnlit{303, 290, Ink::kUnlit};
+
+TEST(MeterRenders, WhatAudioReaches)
+{
+  struct Shot
+  {
+    const char* file;
+    std::vector<std::string> sets;
+    int outputs;
+    const char* audio;
+    double seconds;
+    std::vector<Pixel> pixels;
+    const char* dumpLine;
+  };
+  const Shot shots[] = {
+    {"defaults-silent.png", {}, 2, "sine:0", 0.0, {kNoNeedleAt19, kRightLive, kLedUnlit},
+     "meters 2 level=-inf held=-inf max=-inf"},
+    {"peak-sine-0.5.png", {"Meter Mode=PEAK"}, 2, "sine:0.5", 0.5, {kNeedleAt19, kLedUnlit},
+     "meters 2 level=-6.02 held=-6.02 max=-6.02"},
+    {"rms-sine-0.25.png", {"Meter Mode=RMS"}, 2, "sine:0.25", 1.0, {kNeedleAt51, kLampLit},
+     "control 31 IVTextControlKS 43 137 79 149 hidden=0 disabled=0 value=0 frame=0 text=5.9"},
+    {"clip-led-lit.png", {"Clip Ceiling=-6"}, 2, "sine:1", 0.1, {kLedLit},
+     "control 19 IBBitmapControlKS 293 280 313 300 hidden=0 disabled=0 value=1 frame=2 text="},
+    {"bypass-on.png", {"ByPass Off/On=1", "Meter Mode=PEAK"}, 2, "sine:0.5", 0.5, {kOffNoNeedleAt19, kRightOffFace},
+     "control 30 IBBitmapControlKS 25 50 224 180 hidden=0 disabled=0 value=0 frame=1 text="},
+    {"mono-out.png", {"Meter Display Mode=Out", "Meter Mode=PEAK"}, 1, "sine:0.5", 0.5,
+     {kNeedleAt19, kRightOffFace}, "control 43 IVTextControlKS 263 137 299 149 hidden=0 disabled=0 value=0 frame=0 text=-INF"},
+    {"mono-in-out.png", {"Meter Display Mode=In/Out", "Meter Mode=PEAK"}, 1, "sine:0.5", 0.5,
+     {kNeedleAt19, kRightLive}, "control 41 IBBitmapControlKS 245 50 444 180 hidden=0 disabled=0 value=0 frame=1 text="},
+  };
+  for (const Shot& shot : shots)
+  {
+    SCOPED_TRACE(shot.file);
+    ShotSession s;
+    std::string error;
+    for (const std::string& set : shot.sets) ASSERT_TRUE(s.Set(set, error)) << error;
+    s.SetAudio(ShotAudio::Open(shot.audio, 48000.0, error), shot.outputs);
+    ASSERT_TRUE(s.OpenEditor());
+    ASSERT_TRUE(s.PlayAudio(shot.seconds, error)) << error;
+    for (const Pixel& px : shot.pixels)
+      EXPECT_TRUE(Shows(s.Pixel(px.x, px.y), px.ink)) << px.x << "," << px.y << std::hex << " " << s.Pixel(px.x, px.y);
+    const std::string dump = s.Dump();
+    EXPECT_NE(dump.find(std::string(shot.dumpLine) + "\n"), std::string::npos) << dump;
+    EXPECT_TRUE(s.WritePNG(PngPath(shot.file)));
+  }
 }
 
 TEST(MeterRenders, HeldAboveTheLevelAndALitLampAtTwoScales)
@@ -69,47 +139,14 @@ TEST(MeterRenders, HeldAboveTheLevelAndALitLampAtTwoScales)
   }
 }
 
-TEST(MeterRenders, StatesOfTheFaces)
+TEST(MeterRenders, Classic)
 {
-  struct State
-  {
-    const char* file;
-    std::function<void(EditorSession&)> set;
-    int leftFace, rightFace;
-  };
-  const State states[] = {
-    {"clip-led-lit.png",
-     [](EditorSession& s) {
-       SinePlayer audio(s, 48000.0);
-       s.SetFromHost(kClipCeiling, -6.0);
-       audio.Play(1.0, 0.1);
-     },
-     kLeftFace, kRightFace},
-    {"bypass-on.png", [](EditorSession& s) { s.SetFromHost(kProc_bypass, 1); }, kLeftOff, kRightOff},
-    {"mono-out.png",
-     [](EditorSession& s) {
-       s.Host().SetChannels(2, 1);
-       s.SetFromHost(kMeter_displaymode, kMeterDisplayOut);
-     },
-     kLeftFace, kRightOff},
-    {"mono-in-out.png",
-     [](EditorSession& s) {
-       s.Host().SetChannels(2, 1);
-       s.SetFromHost(kMeter_displaymode, kMeterDisplayInOut);
-     },
-     kLeftFace, kRightFace},
-    {"classic.png", [](EditorSession& s) { s.SetFromHost(kSat_mode, 3); }, kLeftFace, kRightFace},
-  };
-  for (const State& st : states)
-  {
-    SCOPED_TRACE(st.file);
-    EditorSession s;
-    st.set(s);
-    s.Host().IdleTick();
-    for (int face : {kLeftFace, kLeftOff, kRightFace, kRightOff})
-      EXPECT_EQ(Shown(s, face), face == st.leftFace || face == st.rightFace) << face;
-    Write(s, st.file);
-  }
+  EditorSession s;
+  s.SetFromHost(kSat_mode, 3);
+  s.Host().IdleTick();
+  for (int face : {kLeftFace, kLeftOff, kRightFace, kRightOff})
+    EXPECT_EQ(Shown(s, face), face == kLeftFace || face == kRightFace) << face;
+  Write(s, "classic.png");
 }
 
 TEST(MeterRenders, FiveReferenceKnobs)

@@ -4,19 +4,73 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/os/NumberFormat.h"
+
+namespace
+{
+constexpr double kMaxRate = 1e6;
+
+// One option that takes a number; false with a message for a bad value.
+bool ParseNumberOption(const std::string& option, const std::string& value, ShotArgs& args, std::string& error)
+{
+  double v = 0.0;
+  const bool number = os::ParseNumber(value, v);
+  if (option == "--outputs")
+  {
+    if (!number || (v != 1.0 && v != 2.0))
+    {
+      error = "--outputs expects 1 or 2, got \"" + value + "\"";
+      return false;
+    }
+    args.outputs = static_cast<int>(v);
+  }
+  else if (option == "--rate")
+  {
+    if (!number || v < 1.0 || v > kMaxRate)
+    {
+      error = "--rate expects a sample rate from 1 to 1000000 Hz, got \"" + value + "\"";
+      return false;
+    }
+    args.rate = v;
+  }
+  else
+    return ParseShotSeconds(value, args.seconds, error);
+  return true;
+}
+} // namespace
+
+bool ParseShotSeconds(const std::string& text, double& seconds, std::string& error)
+{
+  double v = 0.0;
+  if (!os::ParseNumber(text, v) || v < 0.0 || v > kMaxShotSeconds)
+  {
+    error = "seconds of audio from 0 to " + os::FormatFixed(kMaxShotSeconds, 0) + " expected, got \"" + text + "\"";
+    return false;
+  }
+  seconds = v;
+  return true;
+}
+
 bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::string& error)
 {
   for (size_t i = 0; i < argv.size(); ++i)
   {
     const std::string& a = argv[i];
-    const bool takesValue = a == "--dump" || a == "--set" || a == "--do";
+    const bool number = a == "--outputs" || a == "--rate" || a == "--seconds";
+    const bool takesValue = number || a == "--dump" || a == "--set" || a == "--do" || a == "--audio";
     if (takesValue && i + 1 >= argv.size())
     {
       error = a + " needs a value";
       return false;
     }
-    if (a == "--dump")
+    if (number)
+    {
+      if (!ParseNumberOption(a, argv[++i], args, error)) return false;
+    }
+    else if (a == "--dump")
       args.dump = argv[++i];
+    else if (a == "--audio")
+      args.audio = argv[++i];
     else if (a == "--set")
       args.sets.push_back(argv[++i]);
     else if (a == "--do")

@@ -3,14 +3,24 @@
 #include <string>
 #include <vector>
 
-// The command line of editorshot: OUT.png [--dump OUT.txt] [--set "Name=value"]... [--do "EVENT"]...
+// The command line of editorshot: OUT.png [--dump OUT.txt] [--set "Name=value"]... [--outputs 1|2]
+// [--rate R] [--audio sine:AMP[:FREQ]|FILE] [--seconds T] [--do "EVENT"]...
 struct ShotArgs
 {
   std::string png;
   std::string dump;
   std::vector<std::string> sets;
   std::vector<std::string> events;
+  int outputs = 2;
+  double rate = 0.0; // 0: not given
+  std::string audio;
+  double seconds = 0.0;
 };
+
+// The longest stretch of audio one option or event plays, in seconds.
+constexpr double kMaxShotSeconds = 3600.0;
+// Seconds of audio for --seconds or the "audio" event; false with a message when out of range.
+bool ParseShotSeconds(const std::string& text, double& seconds, std::string& error);
 
 // False, with a message in error, for a malformed command line.
 bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::string& error);

@@ -1,5 +1,7 @@
 #include "tools/editorshot/ShotSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "editor/IBSwitchControlKS.h"
 #include "editor/IBUpdateControlKS.h"
 #include "editor/IVTextControlKS.h"
+#include "editor/MeterDisplay.h"
 #include "editor/PopupMenuControls.h"
 #include "platform/formats/vst2/VstAbi.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
@@ -105,6 +108,10 @@ const char* CursorName(ECursor cursor)
   return "arrow";
 }
 
+// Audio reaches the plug-in in blocks of at most this many frames, and the editor every 20 ms.
+constexpr int kBlockSize = 512;
+constexpr double kSliceSeconds = 0.02;
+
 bool ReadFloat(const std::string& word, float& out)
 {
   char* end = nullptr;
@@ -177,16 +184,48 @@ bool ShotSession::Restore(const std::vector<uint8_t>& bytes, std::string& error)
   return true;
 }
 
+void ShotSession::SetAudio(std::unique_ptr<ShotAudio> audio, int outputs)
+{
+  mAudio = std::move(audio);
+  mHost->SetChannels(2, outputs);
+}
+
+void ShotSession::ResetProcessor()
+{
+  if (!mAudio) mAudio = ShotAudio::Silence(0.0);
+  mHost->Reset(mAudio->Rate(), kBlockSize);
+}
+
 bool ShotSession::OpenEditor()
 {
-  // As a state restore: every parameter reported with "Preset".
+  // As a state restore: every parameter reported with "Preset", then the host resumes.
   mHost->ReportAll(iplug::kPresetRecall);
+  if (mAudio) ResetProcessor();
   if (!mHost->OpenEditor()) return false;
   Frame();
   return true;
 }
 
 void ShotSession::Frame() { mHost->DrawFrame(); }
+
+bool ShotSession::PlayAudio(double seconds, std::string& error)
+{
+  if (!mAudio) ResetProcessor();
+  const double rate = mAudio->Rate();
+  const int64_t slice = std::max<int64_t>(1, std::llround(rate * kSliceSeconds));
+  const int64_t total = std::llround(seconds * rate);
+  std::vector<double> l, r, outL, outR;
+  for (int64_t done = 0; done < total; done += slice)
+  {
+    const int n = static_cast<int>(std::min(slice, total - done));
+    if (!mAudio->Next(n, l, r, error)) return false;
+    mHost->Process(l, r, outL, outR, kBlockSize);
+    mHost->AdvanceTime(static_cast<double>(n) / rate);
+    mHost->IdleTick();
+  }
+  Frame();
+  return true;
+}
 
 bool ShotSession::Pick(const std::string& path, std::string& error)
 {
@@ -280,6 +319,13 @@ bool ShotSession::Do(const std::string& text, std::string& error)
     const double normalized = mPlugin->GetParam(idx)->ToNormalized(plain);
     std::thread([&] { mHost->SetParamFromHost(idx, normalized); }).join();
   }
+  else if (e.verb == "audio" && !e.words.empty())
+  {
+    double seconds = 0.0;
+    if (!ParseShotSeconds(e.words[0], seconds, error) || !PlayAudio(seconds, error)) return false;
+  }
+  else if (e.verb == "host-bypass" && !e.words.empty() && (e.words[0] == "0" || e.words[0] == "1"))
+    mHost->SetBypassed(e.words[0] == "1");
   else if (e.verb == "close")
     mHost->CloseEditor();
   else if (e.verb == "open")
@@ -394,6 +440,12 @@ std::string ShotSession::Dump()
   {
     const iplug::IParam* p = mPlugin->GetParam(i);
     std::snprintf(line, sizeof(line), "param %d %g \"%s\"\n", i, p->Value(), p->GetDisplay().c_str());
+    out << line;
+  }
+  for (size_t i = 0; i < mPlugin->mMeters.size(); ++i)
+  {
+    const MeterLevelsDb db = LevelsDb(ReadMeterSnapshot(mPlugin->mMeters[i]));
+    std::snprintf(line, sizeof(line), "meters %zu level=%.2f held=%.2f max=%.2f\n", i, db.mLevel, db.mHeld, db.mMax);
     out << line;
   }
   return out.str();

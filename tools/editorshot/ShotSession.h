@@ -8,6 +8,7 @@
 
 #include "platform/iplug/testing/HostHarness.h"
 #include "tools/editorshot/ShotArgs.h"
+#include "tools/editorshot/ShotAudio.h"
 
 class Ombrelnogpu;
 
@@ -24,8 +25,14 @@ public:
   bool Set(const std::string& assignment, std::string& error);
   // A saved state: the plug-in's state block, bare or in the VST 2 program chunk's framing.
   bool Restore(const std::vector<uint8_t>& bytes, std::string& error);
-  // After the sets: reports them as a state restore does, then opens the editor.
+  // Before OpenEditor: the audio to play and the outputs connected (1 or 2).
+  void SetAudio(std::unique_ptr<ShotAudio> audio, int outputs);
+  // After the sets: reports them as a state restore does, resets the processor at the audio's
+  // rate when there is audio, then opens the editor.
   bool OpenEditor();
+  // Seconds of the audio (silence at 48 kHz when none was set) in slices of 20 ms, each followed
+  // by an idle tick; false with a message when the audio fails to read.
+  bool PlayAudio(double seconds, std::string& error);
   // One event (see ShotArgs); false with a message for an unknown or malformed one.
   bool Do(const std::string& event, std::string& error);
   bool WritePNG(const std::string& path);
@@ -35,15 +42,19 @@ public:
   // parameter's name in quotes when there is one; "control resizer ..." for the corner
   // resizer, "control none" over nothing. False with a message outside the editor.
   bool Hit(float x, float y, std::string& line, std::string& error);
+  // The drawn pixel under an editor point, as 0xAARRGGBB.
+  uint32_t Pixel(float x, float y) const { return mHost->ReadPixel(x, y); }
   std::string Dump();
 
 private:
   bool FindParam(const std::string& assignment, int& idx, double& plain, std::string& error) const;
   bool Pick(const std::string& path, std::string& error);
   void Frame();
+  void ResetProcessor();
 
   std::unique_ptr<iplug::testing::HostHarness> mHost;
   Ombrelnogpu* mPlugin = nullptr;
+  std::unique_ptr<ShotAudio> mAudio;
   std::shared_ptr<std::mutex> mSentMutex = std::make_shared<std::mutex>();
   std::shared_ptr<std::vector<std::pair<int, int>>> mSent = std::make_shared<std::vector<std::pair<int, int>>>();
 };

@@ -1,57 +1,54 @@
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/editorshot/ShotArgs.h"
 #include "tools/editorshot/ShotSession.h"
 
-// editorshot OUT.png [--dump OUT.txt] [--set "Name=value"]... [--do "EVENT"]...
-// Opens the editor headless with the plug-in in-process, plays the events and writes the
-// picture at the editor's scale, and the dump when asked.
+namespace
+{
+const char* const kUsage =
+  "usage: editorshot OUT.png [--dump OUT.txt] [--set \"Name=value\"]... [--outputs 1|2] [--rate R]\n"
+  "                  [--audio sine:AMP[:FREQ]|FILE] [--seconds T] [--do \"EVENT\"]...\n";
+
+int Fail(const std::string& error, int code)
+{
+  std::fprintf(stderr, "editorshot: %s\n", error.c_str());
+  return code;
+}
+} // namespace
+
+// Opens the editor headless with the plug-in in-process, plays the audio and the events, and
+// writes the picture at the editor's scale, and the dump when asked.
 int main(int argc, char** argv)
 {
   ShotArgs args;
   std::string error;
   if (!ParseShotArgs(std::vector<std::string>(argv + 1, argv + argc), args, error))
   {
-    std::fprintf(stderr, "editorshot: %s\nusage: editorshot OUT.png [--dump OUT.txt] [--set \"Name=value\"]... "
-                         "[--do \"EVENT\"]...\n",
-                 error.c_str());
+    std::fprintf(stderr, "editorshot: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  std::unique_ptr<ShotAudio> audio =
+    args.audio.empty() ? ShotAudio::Silence(args.rate) : ShotAudio::Open(args.audio, args.rate, error);
+  if (!audio) return Fail(error, 2);
+
   ShotSession session;
   for (const std::string& set : args.sets)
-    if (!session.Set(set, error))
-    {
-      std::fprintf(stderr, "editorshot: %s\n", error.c_str());
-      return 2;
-    }
-  if (!session.OpenEditor())
-  {
-    std::fprintf(stderr, "editorshot: the editor did not open\n");
-    return 1;
-  }
+    if (!session.Set(set, error)) return Fail(error, 2);
+  session.SetAudio(std::move(audio), args.outputs);
+  if (!session.OpenEditor()) return Fail("the editor did not open", 1);
+  if (args.seconds > 0.0 && !session.PlayAudio(args.seconds, error)) return Fail(error, 1);
   for (const std::string& event : args.events)
-    if (!session.Do(event, error))
-    {
-      std::fprintf(stderr, "editorshot: %s\n", error.c_str());
-      return 2;
-    }
+    if (!session.Do(event, error)) return Fail(error, 2);
   if (!args.dump.empty())
   {
     std::ofstream dump(args.dump);
     dump << session.Dump();
-    if (!dump)
-    {
-      std::fprintf(stderr, "editorshot: cannot write %s\n", args.dump.c_str());
-      return 1;
-    }
+    if (!dump) return Fail("cannot write " + args.dump, 1);
   }
-  if (!session.WritePNG(args.png))
-  {
-    std::fprintf(stderr, "editorshot: cannot write %s (is the editor closed?)\n", args.png.c_str());
-    return 1;
-  }
+  if (!session.WritePNG(args.png)) return Fail("cannot write " + args.png + " (is the editor closed?)", 1);
   return 0;
 }
