@@ -9,6 +9,6 @@ inline constexpr const char* kMakerHomeURL = "https://kestrune.example/";
 // The addresses the editor opens. File links are percent-encoded and never cut; they are empty
 // when the folder is empty or not absolute.
 std::string ChangelogUrl();
-std::string VersionCheckUrl(const std::string& productKey, const std::string& version);
+std::string VersionCheckUrl(const std::string& makerAddress, const std::string& productKey, const std::string& version);
 std::string ManualUrl(const std::string& dataFolder);
 std::string DataFolderUrl(const std::string& dataFolder);

@@ -7,7 +7,6 @@
 #include "EditorFixture.h"
 #include "editor/AboutText.h"
 #include "platform/iplug/graphics/IMessageBoxControl.h"
-#include "platform/iplug/graphics/IPopupMenuControl.h"
 
 using namespace iplug::igraphics;
 
@@ -41,14 +40,6 @@ std::vector<std::string> BoxLines(EditorSession& s)
 {
   const IMessageBoxControl* box = s.UI().GetMessageBoxControl();
   return box && box->IsOpen() ? box->Lines() : std::vector<std::string>{};
-}
-
-void PickPluginMenuItem(EditorSession& s, int item)
-{
-  s.Host().AdvanceTime(1.0);
-  s.Host().Click(18, 16);
-  const IRECT r = s.UI().GetPopupMenuControl()->ItemRect(0, item);
-  s.Host().Click(r.MW(), r.MH());
 }
 
 TEST(AboutBox, FromARealInstanceAfterTheNextTick)
@@ -112,6 +103,31 @@ TEST(VersionCheckPage, OpensOnlyOnline)
     const std::vector<std::string> expected = {"https://kestrune.example/productversioncheck?product=Ombrel&version=1.3.7"};
     EXPECT_EQ(s.Host().Services().openedUrls, online ? expected : std::vector<std::string>{});
     EXPECT_FALSE(s.UI().MessageBoxOpen());
+  }
+}
+
+// The page is built from the address it is given; the "nogpu" ending comes off the name only.
+TEST(VersionCheckPage, AddressAndProductKeyFromTheArguments)
+{
+  struct Case
+  {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+    {"Ombrelnogpu", "https://other.example/productversioncheck?product=Ombrel&version=2.0"},
+    {"nogpu", "https://other.example/productversioncheck?product=&version=2.0"},
+    {"gpu", "https://other.example/productversioncheck?product=gpu&version=2.0"},
+    {"Ombrelnogpux", "https://other.example/productversioncheck?product=Ombrelnogpux&version=2.0"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EditorSession s;
+    bool shown = true;
+    s.Host().OnUIThread([&] { shown = s.Plugin().OpenVersionCheckPage(c.name, "2.0", "https://other.example"); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(s.Host().Services().openedUrls, std::vector<std::string>{c.expected});
   }
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "editor/LayoutEditor.h"
+#include "platform/iplug/graphics/IPopupMenuControl.h"
 
 void ObservedPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset)
 {
@@ -99,6 +100,14 @@ void EditorSession::Drag(float x, float y, float dy, iplug::igraphics::IMouseMod
   mHost->Press(x, y, mod);
   mHost->Move(x, y + dy, mod);
   mHost->Release(x, y + dy, mod);
+}
+
+void PickPluginMenuItem(EditorSession& s, int item)
+{
+  s.Host().AdvanceTime(1.0);
+  s.Host().Click(18, 16);
+  const iplug::igraphics::IRECT r = s.UI().GetPopupMenuControl()->ItemRect(0, item);
+  s.Host().Click(r.MW(), r.MH());
 }
 
 std::string RenderDir(const std::string& suite)
