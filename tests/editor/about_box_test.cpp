@@ -6,6 +6,7 @@
 
 #include "EditorFixture.h"
 #include "editor/AboutText.h"
+#include "tests/support/TargetArch.h"
 #include "platform/iplug/graphics/IMessageBoxControl.h"
 
 using namespace iplug::igraphics;
@@ -35,11 +36,14 @@ TEST(AboutText, PerFormatAndArchitecture)
               "Manufacturer: Kestrune\nPlugin name: Ombrelnogpu\nVersion: 1.3.7\n" + c.middle + kTrademarks);
 }
 
-// The box's text as shown, one entry per line.
-std::vector<std::string> BoxLines(EditorSession& s)
+// The facts this library was built with: "x86" in the 32-bit build, "x64" in the 64-bit one.
+TEST(AboutText, ThisBuildNamesItsFormatAndArchitecture)
 {
-  const IMessageBoxControl* box = s.UI().GetMessageBoxControl();
-  return box && box->IsOpen() ? box->Lines() : std::vector<std::string>{};
+  AboutFacts facts;
+  facts.build = ThisBuild();
+  const std::string text = AboutText(facts);
+  EXPECT_NE(text.find(std::string("\nFormat: VST2 ") + kTargetArch + " (INTEL, CAIRO, CPU)\n"), std::string::npos)
+    << text;
 }
 
 TEST(AboutBox, FromARealInstanceAfterTheNextTick)
@@ -56,15 +60,15 @@ TEST(AboutBox, FromARealInstanceAfterTheNextTick)
     if (c.host) s.Host().Identify(c.host);
     PickPluginMenuItem(s, 2);
     PickPluginMenuItem(s, 2);
-    EXPECT_TRUE(BoxLines(s).empty()) << "nothing before the tick";
+    EXPECT_TRUE(MessageBoxLines(s).empty()) << "nothing before the tick";
     s.Host().IdleTick();
-    const std::vector<std::string> lines = BoxLines(s);
+    const std::vector<std::string> lines = MessageBoxLines(s);
     ASSERT_GE(lines.size(), 17u);
     EXPECT_EQ(s.UI().GetMessageBoxControl()->Caption(), "About");
     EXPECT_EQ(lines[0], "Manufacturer: Kestrune");
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("Build date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")));
     EXPECT_TRUE(std::regex_match(lines[4], std::regex("Build time: [0-9]{2}:[0-9]{2}:[0-9]{2}")));
-    EXPECT_EQ(lines[6], std::string("Format: VST2 ") + (sizeof(void*) == 8 ? "x64" : "x86") + " (INTEL, CAIRO, CPU)");
+    EXPECT_EQ(lines[6], std::string("Format: VST2 ") + kTargetArch + " (INTEL, CAIRO, CPU)");
     EXPECT_EQ(lines[7], c.shown);
     if (c.host)
     {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "editor/LayoutEditor.h"
+#include "platform/iplug/graphics/IMessageBoxControl.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
 
 void ObservedPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset)
@@ -108,6 +109,12 @@ void PickPluginMenuItem(EditorSession& s, int item)
   s.Host().Click(18, 16);
   const iplug::igraphics::IRECT r = s.UI().GetPopupMenuControl()->ItemRect(0, item);
   s.Host().Click(r.MW(), r.MH());
+}
+
+std::vector<std::string> MessageBoxLines(EditorSession& s)
+{
+  const iplug::igraphics::IMessageBoxControl* box = s.UI().GetMessageBoxControl();
+  return box && box->IsOpen() ? box->Lines() : std::vector<std::string>{};
 }
 
 std::string RenderDir(const std::string& suite)
