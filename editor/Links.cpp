@@ -5,9 +5,9 @@
 
 std::string ChangelogUrl() { return std::string(kMakerWebAddress) + "/products/ombrel#Changelog"; }
 
-std::string VersionCheckUrl(const std::string& productKey, const std::string& version)
+std::string VersionCheckUrl(const std::string& makerAddress, const std::string& productKey, const std::string& version)
 {
-  return std::string(kMakerWebAddress) + "/productversioncheck?product=" + productKey + "&version=" + version;
+  return makerAddress + "/productversioncheck?product=" + productKey + "&version=" + version;
 }
 
 std::string ManualUrl(const std::string& dataFolder)

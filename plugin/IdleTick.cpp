@@ -1,5 +1,6 @@
 #include "plugin/Ombrelnogpu.h"
 
+#include "editor/Links.h"
 #include "editor/UpdateIndicator.h"
 #include "platform/iplug/graphics/IGraphics.h"
 
@@ -43,7 +44,7 @@ void Ombrelnogpu::OnIdleTick()
   }
   if (mAboutRequested.Take()) ShowAboutBox();
   if (mUpdateCheckRequested.Take())
-    sUpdateAvailable = OpenVersionCheckPage(config::kPluginName, config::kVersionText);
+    sUpdateAvailable = OpenVersionCheckPage(config::kPluginName, config::kVersionText, kMakerWebAddress);
   UpdateIndicator(*ui, mUpdateControlIdx, sUpdateAvailable.load());
   if (mMessagePending.Take()) ShowMessageBox(mMessageText, mMessageCaption);
   // After the sync above, so the display decides the right face last.

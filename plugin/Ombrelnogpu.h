@@ -85,7 +85,7 @@ public:
   void SyncEditorControls();
   void UpdateMeterDisplay();
   void ShowAboutBox();
-  bool OpenVersionCheckPage(const char* pluginName, const char* version);
+  bool OpenVersionCheckPage(const char* pluginName, const char* version, const char* makerAddress);
   void ShowMessageBox(const std::string& text, const std::string& caption);
 
   // Audio engine. InitDsp prepares every engine object for mLastSampleRate, mLastBlockSize and

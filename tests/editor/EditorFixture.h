@@ -88,5 +88,11 @@ private:
   const KnobKeyMap* mKeys;
 };
 
+// Opens the plug-in menu a while after the last click and picks one of its items.
+void PickPluginMenuItem(EditorSession& s, int item);
+
+// The open message box's lines, or none.
+std::vector<std::string> MessageBoxLines(EditorSession& s);
+
 // The directory the suite writes its PNGs to (created), from OMB_RENDER_DIR.
 std::string RenderDir(const std::string& suite);

@@ -6,8 +6,8 @@
 
 #include "EditorFixture.h"
 #include "editor/AboutText.h"
+#include "tests/support/TargetArch.h"
 #include "platform/iplug/graphics/IMessageBoxControl.h"
-#include "platform/iplug/graphics/IPopupMenuControl.h"
 
 using namespace iplug::igraphics;
 
@@ -36,19 +36,14 @@ TEST(AboutText, PerFormatAndArchitecture)
               "Manufacturer: Kestrune\nPlugin name: Ombrelnogpu\nVersion: 1.3.7\n" + c.middle + kTrademarks);
 }
 
-// The box's text as shown, one entry per line.
-std::vector<std::string> BoxLines(EditorSession& s)
+// The facts this library was built with: "x86" in the 32-bit build, "x64" in the 64-bit one.
+TEST(AboutText, ThisBuildNamesItsFormatAndArchitecture)
 {
-  const IMessageBoxControl* box = s.UI().GetMessageBoxControl();
-  return box && box->IsOpen() ? box->Lines() : std::vector<std::string>{};
-}
-
-void PickPluginMenuItem(EditorSession& s, int item)
-{
-  s.Host().AdvanceTime(1.0);
-  s.Host().Click(18, 16);
-  const IRECT r = s.UI().GetPopupMenuControl()->ItemRect(0, item);
-  s.Host().Click(r.MW(), r.MH());
+  AboutFacts facts;
+  facts.build = ThisBuild();
+  const std::string text = AboutText(facts);
+  EXPECT_NE(text.find(std::string("\nFormat: VST2 ") + kTargetArch + " (INTEL, CAIRO, CPU)\n"), std::string::npos)
+    << text;
 }
 
 TEST(AboutBox, FromARealInstanceAfterTheNextTick)
@@ -65,15 +60,15 @@ TEST(AboutBox, FromARealInstanceAfterTheNextTick)
     if (c.host) s.Host().Identify(c.host);
     PickPluginMenuItem(s, 2);
     PickPluginMenuItem(s, 2);
-    EXPECT_TRUE(BoxLines(s).empty()) << "nothing before the tick";
+    EXPECT_TRUE(MessageBoxLines(s).empty()) << "nothing before the tick";
     s.Host().IdleTick();
-    const std::vector<std::string> lines = BoxLines(s);
+    const std::vector<std::string> lines = MessageBoxLines(s);
     ASSERT_GE(lines.size(), 17u);
     EXPECT_EQ(s.UI().GetMessageBoxControl()->Caption(), "About");
     EXPECT_EQ(lines[0], "Manufacturer: Kestrune");
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("Build date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")));
     EXPECT_TRUE(std::regex_match(lines[4], std::regex("Build time: [0-9]{2}:[0-9]{2}:[0-9]{2}")));
-    EXPECT_EQ(lines[6], std::string("Format: VST2 ") + (sizeof(void*) == 8 ? "x64" : "x86") + " (INTEL, CAIRO, CPU)");
+    EXPECT_EQ(lines[6], std::string("Format: VST2 ") + kTargetArch + " (INTEL, CAIRO, CPU)");
     EXPECT_EQ(lines[7], c.shown);
     if (c.host)
     {
@@ -112,6 +107,31 @@ TEST(VersionCheckPage, OpensOnlyOnline)
     const std::vector<std::string> expected = {"https://kestrune.example/productversioncheck?product=Ombrel&version=1.3.7"};
     EXPECT_EQ(s.Host().Services().openedUrls, online ? expected : std::vector<std::string>{});
     EXPECT_FALSE(s.UI().MessageBoxOpen());
+  }
+}
+
+// The page is built from the address it is given; the "nogpu" ending comes off the name only.
+TEST(VersionCheckPage, AddressAndProductKeyFromTheArguments)
+{
+  struct Case
+  {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+    {"Ombrelnogpu", "https://other.example/productversioncheck?product=Ombrel&version=2.0"},
+    {"nogpu", "https://other.example/productversioncheck?product=&version=2.0"},
+    {"gpu", "https://other.example/productversioncheck?product=gpu&version=2.0"},
+    {"Ombrelnogpux", "https://other.example/productversioncheck?product=Ombrelnogpux&version=2.0"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EditorSession s;
+    bool shown = true;
+    s.Host().OnUIThread([&] { shown = s.Plugin().OpenVersionCheckPage(c.name, "2.0", "https://other.example"); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(s.Host().Services().openedUrls, std::vector<std::string>{c.expected});
   }
 }
 } // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "editor/LayoutEditor.h"
+#include "platform/iplug/graphics/IMessageBoxControl.h"
+#include "platform/iplug/graphics/IPopupMenuControl.h"
 
 void ObservedPlugin::OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset)
 {
@@ -99,6 +101,20 @@ void EditorSession::Drag(float x, float y, float dy, iplug::igraphics::IMouseMod
   mHost->Press(x, y, mod);
   mHost->Move(x, y + dy, mod);
   mHost->Release(x, y + dy, mod);
+}
+
+void PickPluginMenuItem(EditorSession& s, int item)
+{
+  s.Host().AdvanceTime(1.0);
+  s.Host().Click(18, 16);
+  const iplug::igraphics::IRECT r = s.UI().GetPopupMenuControl()->ItemRect(0, item);
+  s.Host().Click(r.MW(), r.MH());
+}
+
+std::vector<std::string> MessageBoxLines(EditorSession& s)
+{
+  const iplug::igraphics::IMessageBoxControl* box = s.UI().GetMessageBoxControl();
+  return box && box->IsOpen() ? box->Lines() : std::vector<std::string>{};
 }
 
 std::string RenderDir(const std::string& suite)

@@ -102,7 +102,7 @@ const PressCase kPresses[] = {
   {"Resizer", 460, 442, kResizer, {}, nullptr, nullptr, false},
   {"UpdateOverLinks", 456, 20, 12, {kAct_updatecheck}, nullptr, nullptr, false},
   {"Announcement", 380, 10, 9, {}, layout::kAnnouncementURL, nullptr, false},
-  {"HomeOverAnnouncement", 420, 24, 10, {}, layout::kMakerHomeURL, nullptr, false},
+  {"HomeOverAnnouncement", 420, 24, 10, {}, "https://kestrune.example/", nullptr, false},
   {"Title", 70, 16, 8, {kAct_titleclick}, nullptr, nullptr, false},
   {"LeftFace", 60, 100, 39, {kAct_meterreset}, nullptr, nullptr, true},
   {"RightFace", 400, 100, 51, {kAct_meterreset}, nullptr, nullptr, true},
