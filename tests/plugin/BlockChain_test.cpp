@@ -114,8 +114,9 @@ TEST(BlockChain, MatchesThePerFrameChainInEverySetting)
             }
             // Crisp's even part as the per-frame chain computed it, a quotient of two tanh, loses
             // digits where a stage input nears -1e-7; the closed form used now does not. There
-            // the block chain must be within the bound of the same formula in long double, and
-            // closer to it than the per-frame chain.
+            // the block chain must be closer than the per-frame chain to the same formula in long
+            // double. The chain is steep at those samples (the long double render itself moves by
+            // about 1e-9 between optimised and sanitizer builds), so the bound there is 1e-8.
             if (beyond.empty()) continue;
             const Render exact = RenderBoth(s, inL, inR, ReferenceSaturator::kExtended).second;
             for (const size_t i : beyond)
@@ -124,7 +125,7 @@ TEST(BlockChain, MatchesThePerFrameChainInEverySetting)
               const double ePerFrame = std::fabs(perFrame[i] - exact[i]);
               blockError = std::max(blockError, eBlock);
               perFrameError = std::max(perFrameError, ePerFrame);
-              EXPECT_LE(eBlock, kBound) << where << " sample " << i;
+              EXPECT_LE(eBlock, 1e-8) << where << " sample " << i;
               EXPECT_LT(eBlock, ePerFrame) << where << " sample " << i;
             }
           }
