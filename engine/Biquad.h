@@ -9,22 +9,48 @@ public:
   void Setup(double f0, double vb, double vl, double vh, double q, double fs);
   void Reset();
 
-  // The output carries a constant 1e-25 so the recursion never decays into
-  // subnormal numbers during silence.
+  // Coefficients and state by value: a block loop over a local copy keeps them in registers
+  // instead of storing and reloading each through the object on every sample.
+  struct Section
+  {
+    double b0, b1, b2, a1, a2;
+    double x1, x2, y1, y2;
+
+    // The output carries a constant 1e-25 so the recursion never decays into
+    // subnormal numbers during silence.
+    double Step(double x)
+    {
+      double t = b1 * x1 + b0 * x;
+      t = t + b2 * x2;
+      t = t - a1 * y1;
+      t = t - a2 * y2;
+      // The design is normalised (a0 = 1), so there is nothing to divide by.
+      const double y = t + 1e-25;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      return y;
+    }
+  };
+
   double Process(double x)
   {
-    double t = mB1 * mX1 + mB0 * x;
-    t = t + mB2 * mX2;
-    t = t - mA1 * mY1;
-    t = t - mA2 * mY2;
-    // The design is normalised (a0 = 1), so there is nothing to divide by.
-    const double y = t + 1e-25;
-    mX2 = mX1;
-    mX1 = x;
-    mY2 = mY1;
-    mY1 = y;
-    mOut = y;
-    return y;
+    Section s = Load();
+    mOut = s.Step(x);
+    Store(s);
+    return mOut;
+  }
+
+  Section Load() const { return {mB0, mB1, mB2, mA1, mA2, mX1, mX2, mY1, mY2}; }
+  // Takes back the state after a block; the last output is y1.
+  void Store(const Section& s)
+  {
+    mX1 = s.x1;
+    mX2 = s.x2;
+    mY1 = s.y1;
+    mY2 = s.y2;
+    mOut = s.y1;
   }
 
   double GetA1() const { return mA1; }

@@ -30,6 +30,8 @@ struct LevelEnvelope
 
   // Returns the held value (inverted: the held ratio 1 - mValue).
   double Process(double x);
+  // Process(gain * x[i]) for each of n samples, the state kept in registers until the end.
+  void ProcessBlock(const double* x, int n, double gain);
   // Forgets the held value; keeps the coefficients, the hold and the counter.
   void Clear();
 

@@ -46,9 +46,9 @@ void LevelMeter::Configure(double window, double attack, double hold, double rel
 void LevelMeter::Apply(LevelMeterSetup& s) noexcept
 {
   mAlgorithm = s.mAlgorithm;
-  mAttackCoef = s.mAttackCoef;
-  mReleaseCoef = s.mReleaseCoef;
-  mHoldSamples = s.mHoldSamples;
+  mBallistics.attackCoef = s.mAttackCoef;
+  mBallistics.releaseCoef = s.mReleaseCoef;
+  mBallistics.holdSamples = s.mHoldSamples;
   mOffsetGain.store(s.mOffsetGain, std::memory_order_relaxed);
   mShelfL = s.mShelf;
   mShelfR = s.mShelf;
@@ -64,9 +64,9 @@ void LevelMeter::Apply(LevelMeterSetup& s) noexcept
   std::swap(mPreDelayL, s.mPreDelayL);
   std::swap(mPreDelayR, s.mPreDelayR);
 
-  mBallisticState = kFollowing;
-  mBallisticLevel = 0.0;
-  mLevelMax = 0.0;
+  mBallistics.state = kFollowing;
+  mBallistics.level = 0.0;
+  mBallistics.max = 0.0;
   mLevel.store(0.0, std::memory_order_relaxed);
   mLevelMaxShown.store(0.0, std::memory_order_relaxed);
   mLoudnessMean = 0.0;
@@ -83,9 +83,9 @@ void LevelMeter::Apply(LevelMeterSetup& s) noexcept
 
 void LevelMeter::Reset() noexcept
 {
-  mBallisticState = kFollowing;
-  mBallisticLevel = 0.0;
-  mLevelMax = 0.0;
+  mBallistics.state = kFollowing;
+  mBallistics.level = 0.0;
+  mBallistics.max = 0.0;
   mLevel.store(0.0, std::memory_order_relaxed);
   mLevelMaxShown.store(0.0, std::memory_order_relaxed);
   mShelfL.Reset();
@@ -153,7 +153,7 @@ double LevelMeter::Loudness() noexcept
   return mLoudness;
 }
 
-void LevelMeter::Process(double left, double right, int channels) noexcept
+double LevelMeter::Step(double left, double right, int channels) noexcept
 {
   left = Sanitize(left);
   right = Sanitize(right);
@@ -161,43 +161,59 @@ void LevelMeter::Process(double left, double right, int channels) noexcept
     left = mPreDelayL.Process(left);
   if (mPreDelayR.GetDelay() != 0)
     right = mPreDelayR.Process(right);
-  Follow(Measure(left, right, channels));
+  return mBallistics.Follow(Measure(left, right, channels));
 }
 
-void LevelMeter::Follow(double e) noexcept
+void LevelMeter::Process(double left, double right, int channels) noexcept
 {
-  if (e > mBallisticLevel)
+  Step(left, right, channels);
+  Publish();
+}
+
+inline double LevelMeter::Ballistics::Follow(double e) noexcept
+{
+  if (e > level)
   {
-    mBallisticState = kFollowing;
-    mBallisticLevel = (mBallisticLevel - e) * mAttackCoef + e;
+    state = kFollowing;
+    level = (level - e) * attackCoef + e;
   }
   else
   {
-    if (mBallisticState == kFollowing)
+    if (state == kFollowing)
     {
-      mHoldCounter = 0;
-      mBallisticState = kHolding;
+      holdCounter = 0;
+      state = kHolding;
     }
-    if (mBallisticState == kHolding && ++mHoldCounter > mHoldSamples)
-      mBallisticState = kReleasing;
-    if (mBallisticState == kReleasing)
-      mBallisticLevel = (mBallisticLevel - e) * mReleaseCoef + e;
+    if (state == kHolding && ++holdCounter > holdSamples)
+      state = kReleasing;
+    if (state == kReleasing)
+      level = (level - e) * releaseCoef + e;
   }
+  max = std::max(max, level);
+  return level;
+}
 
-  mLevel.store(mBallisticLevel, std::memory_order_relaxed);
-  mLevelMax = std::max(mLevelMax, mBallisticLevel);
-  mLevelMaxShown.store(mLevelMax, std::memory_order_relaxed);
+void LevelMeter::Publish() noexcept
+{
+  mLevel.store(mBallistics.level, std::memory_order_relaxed);
+  mLevelMaxShown.store(mBallistics.max, std::memory_order_relaxed);
 }
 
 void LevelMeter::ProcessBlock(const double* left, const double* right, int n, int channels) noexcept
 {
   const double offset = mOffsetGain.load(std::memory_order_relaxed);
+  // Each sample's ballistic level, for the envelope after the piece; published once per piece.
+  constexpr int kPiece = 256;
+  double level[kPiece];
   if (mAlgorithm != kAlgLoudnessMomentary && mAlgorithm != kAlgLoudnessShortTerm)
   {
-    for (int i = 0; i < n; ++i)
+    for (int pos = 0; pos < n; pos += kPiece)
     {
-      Process(left[i], right[i], channels);
-      mEnvelope.Process(offset * mBallisticLevel);
+      const int m = std::min(kPiece, n - pos);
+      for (int i = 0; i < m; ++i)
+        level[i] = Step(left[pos + i], right[pos + i], channels);
+      Publish();
+      mEnvelope.ProcessBlock(level, m, offset);
     }
     return;
   }
@@ -206,7 +222,6 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
   // runs in a short loop of its own; every sample sees the same operations in the same order.
   const bool leftOnly = channels == 1 || channels == 3;
   const bool rightOnly = channels == 2 || channels == 4;
-  constexpr int kPiece = 256;
   double l[kPiece];
   double r[kPiece];
   for (int pos = 0; pos < n; pos += kPiece)
@@ -223,31 +238,40 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
     if (mPreDelayR.GetDelay() != 0)
       for (int i = 0; i < m; ++i)
         r[i] = mPreDelayR.Process(r[i]);
+    Biquad::Section shelfL = mShelfL.Load(), highPassL = mHighPassL.Load();
+    Biquad::Section shelfR = mShelfR.Load(), highPassR = mHighPassR.Load();
     // Both sides in one loop where both count: their recursions then overlap.
     if (!rightOnly && !leftOnly)
     {
       for (int i = 0; i < m; ++i)
       {
-        l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
-        r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+        l[i] = highPassL.Step(shelfL.Step(l[i] + 1e-25) + 1e-25);
+        r[i] = highPassR.Step(shelfR.Step(r[i] + 1e-25) + 1e-25);
       }
     }
     else if (!rightOnly)
     {
       for (int i = 0; i < m; ++i)
-        l[i] = mHighPassL.Process(mShelfL.Process(l[i] + 1e-25) + 1e-25);
+        l[i] = highPassL.Step(shelfL.Step(l[i] + 1e-25) + 1e-25);
     }
     else if (!leftOnly)
     {
       for (int i = 0; i < m; ++i)
-        r[i] = mHighPassR.Process(mShelfR.Process(r[i] + 1e-25) + 1e-25);
+        r[i] = highPassR.Step(shelfR.Step(r[i] + 1e-25) + 1e-25);
     }
+    mShelfL.Store(shelfL);
+    mHighPassL.Store(highPassL);
+    mShelfR.Store(shelfR);
+    mHighPassR.Store(highPassR);
+    Ballistics b = mBallistics;
     for (int i = 0; i < m; ++i)
     {
       mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);
-      Follow(Loudness());
-      mEnvelope.Process(offset * mBallisticLevel);
+      level[i] = b.Follow(Loudness());
     }
+    mBallistics = b;
+    Publish();
+    mEnvelope.ProcessBlock(level, m, offset);
   }
 }
 

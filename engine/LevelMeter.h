@@ -46,9 +46,9 @@ public:
   double GetHeldLevelDb() const;
 
   int GetAlgorithm() const { return mAlgorithm; }
-  int32_t GetHoldSamples() const { return mHoldSamples; }
-  double GetAttackCoef() const { return mAttackCoef; }
-  double GetReleaseCoef() const { return mReleaseCoef; }
+  int32_t GetHoldSamples() const { return mBallistics.holdSamples; }
+  double GetAttackCoef() const { return mBallistics.attackCoef; }
+  double GetReleaseCoef() const { return mBallistics.releaseCoef; }
   const MeanSquareWindow& GetMeanSquare() const { return mMeanSquare; }
   const Biquad& GetShelf() const { return mShelfL; }
   const Biquad& GetHighPass() const { return mHighPassL; }
@@ -63,19 +63,31 @@ public:
   LevelEnvelope mEnvelope;
 
 private:
+  // The ballistic level's coefficients and state by value: block loops run a local copy in
+  // registers.
+  struct Ballistics
+  {
+    double attackCoef = 0.0;
+    double releaseCoef = 0.0;
+    int32_t holdSamples = 0;
+    int32_t holdCounter = 0;
+    int32_t state = 0;
+    double level = 0.0;
+    double max = 0.0;
+
+    // The level after one measured value.
+    double Follow(double e) noexcept;
+  };
+
+  // One sample measured and followed, not yet published.
+  double Step(double left, double right, int channels) noexcept;
   double Measure(double left, double right, int channels) noexcept;
   // The loudness of the window's current mean.
   double Loudness() noexcept;
-  // The ballistic level after one measured value, published.
-  void Follow(double e) noexcept;
+  // mLevel and mLevelMaxShown from the ballistics.
+  void Publish() noexcept;
 
-  double mAttackCoef = 0.0;
-  double mReleaseCoef = 0.0;
-  int32_t mHoldSamples = 0;
-  int32_t mHoldCounter = 0;
-  int32_t mBallisticState = 0;
-  double mBallisticLevel = 0.0;
-  double mLevelMax = 0.0;
+  Ballistics mBallistics;
   Biquad mShelfL;
   Biquad mHighPassL;
   Biquad mShelfR;

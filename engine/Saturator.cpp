@@ -172,6 +172,9 @@ void Saturator::RunStages(const double* in, double* out, int n, int mode, int st
   a.crispOddScale = kCrispOddScale;
   mKernels.stages(a);
 
+  // The filter's state in locals: stores to out cannot then force it through memory each sample.
+  double lp1 = mFilterLp1, lp2 = mFilterLp2, hpPrev = mFilterHp, avg1 = mFilterAvg1, avg2 = mFilterAvg2;
+  const double pole = mFilterPole, gain = mFilterGain;
   for (int i = 0; i < n; ++i)
   {
     const double x = in[i];
@@ -186,17 +189,22 @@ void Saturator::RunStages(const double* in, double* out, int n, int mode, int st
     if (filterOn)
     {
       // DC blocker, three 2-tap averages, DC blocker.
-      mFilterLp1 = mFilterGain * y + mFilterPole * mFilterLp1;
-      const double hp = y - mFilterLp1;
-      const double a1 = (mFilterHp + hp) * 0.5;
-      mFilterHp = hp;
-      const double a2 = (a1 + mFilterAvg1) * 0.5;
-      mFilterAvg1 = a1;
-      const double v = (a2 + mFilterAvg2) * 0.5;
-      mFilterAvg2 = a2;
-      mFilterLp2 = mFilterPole * mFilterLp2 + mFilterGain * v;
-      h = v - mFilterLp2;
+      lp1 = gain * y + pole * lp1;
+      const double hp = y - lp1;
+      const double a1 = (hpPrev + hp) * 0.5;
+      hpPrev = hp;
+      const double a2 = (a1 + avg1) * 0.5;
+      avg1 = a1;
+      const double v = (a2 + avg2) * 0.5;
+      avg2 = a2;
+      lp2 = pole * lp2 + gain * v;
+      h = v - lp2;
     }
     out[i] = Clamp(h + Clamp(x));
   }
+  mFilterLp1 = lp1;
+  mFilterLp2 = lp2;
+  mFilterHp = hpPrev;
+  mFilterAvg1 = avg1;
+  mFilterAvg2 = avg2;
 }

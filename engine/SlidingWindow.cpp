@@ -12,6 +12,7 @@ void SlidingWindow::Setup(double seconds, double overlap, double fs)
   mRing = std::make_unique<double[]>(static_cast<size_t>(n));
   mLength = n;
   mOverlap = overlap;
+  mPublishAfter = (1.0 - overlap) * mLength;
   mPos = 0;
   mSum = 0.0;
   mMean = 0.0;

@@ -39,14 +39,14 @@ public:
       mSum = mSum - old;
       if (mSum < 0.0) // rounding drift must not reach the root or logarithm
         mSum = 0.0;
-      if (static_cast<double>(mCount) > (1.0 - mOverlap) * mLength)
+      if (static_cast<double>(mCount) > mPublishAfter)
       {
         mCount = 0;
         mMean = mSum / mLength;
         ready = true;
       }
     }
-    else if (static_cast<double>(mCount) > (1.0 - mOverlap) * mLength)
+    else if (static_cast<double>(mCount) > mPublishAfter)
     {
       mCount = 0;
       mMean = mSum / mLength;
@@ -64,6 +64,7 @@ private:
   double mSeconds = 0.0;
   int32_t mLength = 0;
   double mOverlap = 0.0;
+  double mPublishAfter = 0.0; // (1 - overlap) * N, once rather than every step
   int32_t mPos = 0;
   double mSum = 0.0;
   double mMean = 0.0;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "engine/EngineTypes.h"
 
@@ -260,4 +262,44 @@ TEST(LevelMeter, ConfigureWithPreDelayDelaysTheInput)
   EXPECT_EQ(m.mLevel.load(), 0.0);
   m.Process(0.0, 0.0, 0);
   EXPECT_EQ(m.mLevel.load(), 1.0);
+}
+
+TEST(LevelMeter, BlocksMatchSampleBySampleExactly)
+{
+  // Loud and quiet stretches, a hold and release, a NaN; blocks that cross the meter's pieces.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  std::vector<double> l, r;
+  for (int i = 0; i < 30000; ++i)
+  {
+    const double gain = (i / 5000) % 2 == 0 ? 0.9 : 0.01;
+    l.push_back(gain * noise(rng));
+    r.push_back(Sine(gain, i, 440.0));
+  }
+  l[12345] = std::numeric_limits<double>::quiet_NaN();
+  const int blocks[] = {1, 37, 256, 700};
+
+  for (int type = 0; type < kNumMeterTypes; ++type)
+    for (int channels : {0, 1, 2})
+    {
+      LevelMeter bySample, byBlock;
+      bySample.SetMeterType(type, kFs);
+      byBlock.SetMeterType(type, kFs);
+      const double offset = bySample.mOffsetGain.load();
+      size_t pos = 0;
+      for (int b = 0; pos < l.size(); ++b)
+      {
+        const int n = std::min<int>(blocks[b % 4], static_cast<int>(l.size() - pos));
+        for (int i = 0; i < n; ++i)
+        {
+          bySample.Process(l[pos + i], r[pos + i], channels);
+          bySample.mEnvelope.Process(offset * bySample.mLevel.load());
+        }
+        byBlock.ProcessBlock(l.data() + pos, r.data() + pos, n, channels);
+        pos += static_cast<size_t>(n);
+        ASSERT_EQ(byBlock.mLevel.load(), bySample.mLevel.load()) << "type " << type << " channels " << channels << " at " << pos;
+        ASSERT_EQ(byBlock.mLevelMaxShown.load(), bySample.mLevelMaxShown.load()) << "type " << type << " at " << pos;
+        ASSERT_EQ(byBlock.mEnvelope.Value(), bySample.mEnvelope.Value()) << "type " << type << " at " << pos;
+      }
+    }
 }

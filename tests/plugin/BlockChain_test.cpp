@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "ChainFixture.h"
@@ -38,10 +39,14 @@ struct Setting
   double fluctuation;
 };
 
+// Both sides of a stereo render, left then right.
+using Render = std::vector<double>;
+
 // Two instances set up alike, the second with the first's saturators (each instance seeds the
 // generator itself): one renders through the block chain, the other through the reference, both
-// from the same generator state; the largest difference of the two outputs.
-double MaxDifference(const Setting& s, const std::vector<double>& inL, const std::vector<double>& inR)
+// from the same generator state.
+std::pair<Render, Render> RenderBoth(const Setting& s, const std::vector<double>& inL, const std::vector<double>& inR,
+                                     ReferenceSaturator::Precision precision)
 {
   constexpr int kBlock = 512;
   auto setUp = [&](Chain& chain) {
@@ -57,22 +62,22 @@ double MaxDifference(const Setting& s, const std::vector<double>& inL, const std
   Chain reference(48000.0, kBlock, s.osMode);
   setUp(reference);
   reference.P().mSaturators = blocks.P().mSaturators;
-  ReferenceChain ref(reference.P());
+  ReferenceChain ref(reference.P(), precision);
 
   os::Srand(99);
-  const Chain::Out out = blocks.Run(inL, inR);
+  Chain::Out out = blocks.Run(inL, inR);
   os::Srand(99);
   std::vector<double> refL, refR;
   ref.Run(inL, inR, refL, refR, kBlock);
 
-  double worst = 0.0;
-  for (size_t i = 0; i < inL.size(); ++i)
-    worst = std::max({worst, std::fabs(out.l[i] - refL[i]), std::fabs(out.r[i] - refR[i])});
-  return worst;
+  out.l.insert(out.l.end(), out.r.begin(), out.r.end());
+  refL.insert(refL.end(), refR.begin(), refR.end());
+  return {out.l, refL};
 }
 
 TEST(BlockChain, MatchesThePerFrameChainInEverySetting)
 {
+  constexpr double kBound = 1e-9;
   std::vector<double> inL, inR;
   Signals(inL, inR);
   const char* const modes[] = {"clean", "warm", "crisp", "classic"};
@@ -83,17 +88,49 @@ TEST(BlockChain, MatchesThePerFrameChainInEverySetting)
       for (int osMode : {0, 1, 2})
       {
         std::printf("%-7s %d %dx |", modes[mode], stages, 1 << osMode);
+        // Where they differ by more than the bound: the largest errors of both against the
+        // long double evaluation.
+        double blockError = 0.0, perFrameError = 0.0;
         for (int placement = 0; placement < kNumPlacements; ++placement)
           for (double fluctuation : {0.0, 20.0})
           {
-            const double d = MaxDifference({mode, stages, osMode, placement, fluctuation}, inL, inR);
+            const Setting s{mode, stages, osMode, placement, fluctuation};
+            const auto [block, perFrame] = RenderBoth(s, inL, inR, ReferenceSaturator::kAsBefore);
+            double d = 0.0;
+            std::vector<size_t> beyond;
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+              const double di = std::fabs(block[i] - perFrame[i]);
+              d = std::max(d, di);
+              if (di > kBound) beyond.push_back(i);
+            }
             std::printf(" %8.1e", d);
+            const auto where = testing::Message() << modes[mode] << " stages " << stages << " os " << osMode
+                                                  << " placement " << placement << " fluctuation " << fluctuation;
+            if (mode != kSatCrisp)
+            {
+              EXPECT_LE(d, kBound) << where;
+              continue;
+            }
             // Crisp's even part as the per-frame chain computed it, a quotient of two tanh, loses
-            // digits where a stage input nears -1e-7 (a few 1e-9 at the oversamplers' start-up);
-            // the closed form used now does not.
-            EXPECT_LE(d, mode == kSatCrisp ? 1e-8 : 1e-9) << modes[mode] << " stages " << stages << " os " << osMode << " placement "
-                               << placement << " fluctuation " << fluctuation;
+            // digits where a stage input nears -1e-7; the closed form used now does not. There
+            // the block chain must be closer than the per-frame chain to the same formula in long
+            // double. The chain is steep at those samples (the long double render itself moves by
+            // about 1e-9 between optimised and sanitizer builds), so the bound there is 1e-8.
+            if (beyond.empty()) continue;
+            const Render exact = RenderBoth(s, inL, inR, ReferenceSaturator::kExtended).second;
+            for (const size_t i : beyond)
+            {
+              const double eBlock = std::fabs(block[i] - exact[i]);
+              const double ePerFrame = std::fabs(perFrame[i] - exact[i]);
+              blockError = std::max(blockError, eBlock);
+              perFrameError = std::max(perFrameError, ePerFrame);
+              EXPECT_LE(eBlock, 1e-8) << where << " sample " << i;
+              EXPECT_LT(eBlock, ePerFrame) << where << " sample " << i;
+            }
           }
+        if (perFrameError > 0.0)
+          std::printf("  vs long double: block %.1e, per frame %.1e", blockError, perFrameError);
         std::printf("\n");
       }
 }

@@ -11,7 +11,10 @@
 class ReferenceChain
 {
 public:
-  explicit ReferenceChain(Ombrelnogpu& p) : mP(p), mSat{ReferenceSaturator(p.mSaturators[0]), ReferenceSaturator(p.mSaturators[1])} {}
+  explicit ReferenceChain(Ombrelnogpu& p, ReferenceSaturator::Precision precision = ReferenceSaturator::kAsBefore)
+    : mP(p), mSat{ReferenceSaturator(p.mSaturators[0], precision), ReferenceSaturator(p.mSaturators[1], precision)}
+  {
+  }
 
   // Whole stereo signals in host blocks of the given length.
   void Run(const std::vector<double>& inL, const std::vector<double>& inR, std::vector<double>& outL,

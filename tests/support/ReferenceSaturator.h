@@ -9,9 +9,17 @@
 class ReferenceSaturator
 {
 public:
+  // kExtended evaluates crisp's curves in long double: the yardstick for the digits the double
+  // quotient loses.
+  enum Precision
+  {
+    kAsBefore,
+    kExtended
+  };
+
   // Takes over a saturator's state, so both go on from the same point.
-  explicit ReferenceSaturator(const Saturator& s)
-    : mFilterPole(s.mFilterPole), mFilterGain(s.mFilterGain), mFilterLp1(s.mFilterLp1), mFilterLp2(s.mFilterLp2),
+  explicit ReferenceSaturator(const Saturator& s, Precision precision = kAsBefore)
+    : mExtended(precision == kExtended), mFilterPole(s.mFilterPole), mFilterGain(s.mFilterGain), mFilterLp1(s.mFilterLp1), mFilterLp2(s.mFilterLp2),
       mFilterHp(s.mFilterHp), mFilterAvg1(s.mFilterAvg1), mFilterAvg2(s.mFilterAvg2), mClassicOdd(s.mClassicOdd),
       mClassicK(s.mClassicK), mClassicSinK(s.mClassicSinK), mOddDrift(s.mOddDrift), mEvenDrift(s.mEvenDrift),
       mDriftPeriod(s.mDriftPeriod), mDriftCounter(s.mDriftCounter), mEvenTarget(s.mEvenTarget),
@@ -60,9 +68,12 @@ private:
   {
     if (!(even > 0.0) && !(odd > 0.0)) return x;
     const double g = Clamp(x);
-    double y = ZeroIfNaN(Transfer(Clamp(g + 0.0), even, odd, mMode));
+    auto transfer = [&](double x) {
+      return mExtended && mMode == kSatCrisp ? CrispExtended(x, even, odd) : Transfer(x, even, odd, mMode);
+    };
+    double y = ZeroIfNaN(transfer(Clamp(g + 0.0)));
     for (int n = 2; n <= 5; ++n)
-      if (mStages >= n) y = ZeroIfNaN(Transfer(Clamp(y + g), even, odd, mMode));
+      if (mStages >= n) y = ZeroIfNaN(transfer(Clamp(y + g)));
     mFilterLp1 = mFilterGain * y + mFilterPole * mFilterLp1;
     const double hp = y - mFilterLp1;
     const double a1 = (mFilterHp + hp) * 0.5;
@@ -99,6 +110,18 @@ private:
     }
   }
 
+  // Crisp's formula above from the same double input, with tanh in long double.
+  static double CrispExtended(double x, double even, double odd)
+  {
+    const long double xo = x + 1e-7;
+    const long double z = xo * static_cast<long double>(kPi) * 0.5L;
+    const long double a = std::tanh(z);
+    const long double b = std::tanh(z + z);
+    const long double c = std::tanh(static_cast<long double>(kPi) * 0.5L);
+    return static_cast<double>((a / c - xo) * odd + (a / b - 0.5L) * even);
+  }
+
+  bool mExtended;
   double mFilterPole, mFilterGain, mFilterLp1, mFilterLp2, mFilterHp, mFilterAvg1, mFilterAvg2;
   double mClassicOdd, mClassicK, mClassicSinK;
   OnePoleSmoother mOddDrift, mEvenDrift;
