@@ -18,6 +18,9 @@ if ! "$probe" 2>/dev/null; then
   # the VST 2 library's own tests through the binary interface still run.
   # The X11 window tests need an Xvfb server, which is not started for emulated runs.
   skip=(-LE "conformance|x11")
+  # qemu-user keeps two more signals for itself and runs posix_spawn's child as a plain fork,
+  # so a failed exec looks like a started child: these three cases test the emulator, not us.
+  export GTEST_FILTER="-ChildProcess.StartsWithCleanDescriptorsAndSignals:ChildProcess.DiscardedOutputAndRefusedStarts:ChildProcess.TerminateEndsAndReapsEvenWhenTermIsIgnored"
 fi
 
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
