@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/simd/BiquadPair.h"
+
 namespace
 {
 enum EBallisticState : int32_t
@@ -21,6 +23,15 @@ double Sanitize(double v)
   constexpr double kLoudest = 1e100;
   return std::isfinite(v) ? std::clamp(v, -kLoudest, kLoudest) : 0.0;
 }
+
+bool IsLoudness(int algorithm) { return algorithm == kAlgLoudnessMomentary || algorithm == kAlgLoudnessShortTerm; }
+
+// Block loops publish and feed the envelope once per piece of this many samples.
+constexpr int kPiece = 256;
+
+simd::BiquadLane ToLane(const Biquad::Section& s) { return {s.b0, s.b1, s.b2, s.a1, s.a2, s.x1, s.x2, s.y1, s.y2}; }
+
+Biquad::Section FromLane(const simd::BiquadLane& s) { return {s.b0, s.b1, s.b2, s.a1, s.a2, s.x1, s.x2, s.y1, s.y2}; }
 } // namespace
 
 LevelMeter::LevelMeter()
@@ -203,9 +214,8 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
 {
   const double offset = mOffsetGain.load(std::memory_order_relaxed);
   // Each sample's ballistic level, for the envelope after the piece; published once per piece.
-  constexpr int kPiece = 256;
   double level[kPiece];
-  if (mAlgorithm != kAlgLoudnessMomentary && mAlgorithm != kAlgLoudnessShortTerm)
+  if (!IsLoudness(mAlgorithm))
   {
     for (int pos = 0; pos < n; pos += kPiece)
     {
@@ -218,60 +228,115 @@ void LevelMeter::ProcessBlock(const double* left, const double* right, int n, in
     return;
   }
 
-  // Loudness: Process's steps one at a time over pieces of the block, so each filter recursion
-  // runs in a short loop of its own; every sample sees the same operations in the same order.
+  LevelMeter* self = this;
+  LoudnessBlocks(&self, &left, &right, &channels, 1, n);
+}
+
+void LevelMeter::ProcessBlockPair(LevelMeter& a, const double* aLeft, const double* aRight, int aChannels,
+                                  LevelMeter& b, const double* bLeft, const double* bRight, int bChannels,
+                                  int n) noexcept
+{
+  if (!IsLoudness(a.mAlgorithm) || !IsLoudness(b.mAlgorithm))
+  {
+    a.ProcessBlock(aLeft, aRight, n, aChannels);
+    b.ProcessBlock(bLeft, bRight, n, bChannels);
+    return;
+  }
+  LevelMeter* meters[2] = {&a, &b};
+  const double* lefts[2] = {aLeft, bLeft};
+  const double* rights[2] = {aRight, bRight};
+  const int channels[2] = {aChannels, bChannels};
+  LoudnessBlocks(meters, lefts, rights, channels, 2, n);
+}
+
+void LevelMeter::LoudnessInput(const double* left, const double* right, int m, double* l, double* r) noexcept
+{
+  for (int i = 0; i < m; ++i)
+  {
+    l[i] = Sanitize(left[i]);
+    r[i] = Sanitize(right[i]);
+  }
+  if (mPreDelayL.GetDelay() != 0)
+    for (int i = 0; i < m; ++i)
+      l[i] = mPreDelayL.Process(l[i]);
+  if (mPreDelayR.GetDelay() != 0)
+    for (int i = 0; i < m; ++i)
+      r[i] = mPreDelayR.Process(r[i]);
+}
+
+void LevelMeter::LoudnessOutput(const double* l, const double* r, int m, int channels, double offset) noexcept
+{
   const bool leftOnly = channels == 1 || channels == 3;
   const bool rightOnly = channels == 2 || channels == 4;
-  double l[kPiece];
-  double r[kPiece];
+  double level[kPiece];
+  Ballistics b = mBallistics;
+  for (int i = 0; i < m; ++i)
+  {
+    mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);
+    level[i] = b.Follow(Loudness());
+  }
+  mBallistics = b;
+  Publish();
+  mEnvelope.ProcessBlock(level, m, offset);
+}
+
+// Loudness: Process's steps one at a time over pieces of the block, so each filter recursion runs
+// in a short loop of its own; every sample sees the same operations in the same order. The
+// recursions of the sides that count (of one or two meters) run two at a time in vector lanes,
+// where they overlap.
+void LevelMeter::LoudnessBlocks(LevelMeter* const* meters, const double* const* lefts,
+                                const double* const* rights, const int* channels, int count, int n) noexcept
+{
+  struct Lane
+  {
+    Biquad* shelf;
+    Biquad* highPass;
+    double* x;
+  };
+  double buf[2][2][kPiece];
+  double offset[2];
+  Lane lanes[4];
+  int laneCount = 0;
+  for (int k = 0; k < count; ++k)
+  {
+    LevelMeter& mt = *meters[k];
+    offset[k] = mt.mOffsetGain.load(std::memory_order_relaxed);
+    // A side the selector leaves out is summed as 0 whatever its filters give: skip them.
+    if (channels[k] != 2 && channels[k] != 4)
+      lanes[laneCount++] = {&mt.mShelfL, &mt.mHighPassL, buf[k][0]};
+    if (channels[k] != 1 && channels[k] != 3)
+      lanes[laneCount++] = {&mt.mShelfR, &mt.mHighPassR, buf[k][1]};
+  }
+  const simd::BiquadPairFn pair = simd::biquadPairKernel();
   for (int pos = 0; pos < n; pos += kPiece)
   {
     const int m = std::min(kPiece, n - pos);
-    for (int i = 0; i < m; ++i)
+    for (int k = 0; k < count; ++k)
+      meters[k]->LoudnessInput(lefts[k] + pos, rights[k] + pos, m, buf[k][0], buf[k][1]);
+    int lane = 0;
+    for (; lane + 1 < laneCount; lane += 2)
     {
-      l[i] = Sanitize(left[pos + i]);
-      r[i] = Sanitize(right[pos + i]);
+      Lane& p = lanes[lane];
+      Lane& q = lanes[lane + 1];
+      simd::BiquadLane s[4] = {ToLane(p.shelf->Load()), ToLane(p.highPass->Load()), ToLane(q.shelf->Load()),
+                               ToLane(q.highPass->Load())};
+      pair(s, p.x, q.x, m);
+      p.shelf->Store(FromLane(s[0]));
+      p.highPass->Store(FromLane(s[1]));
+      q.shelf->Store(FromLane(s[2]));
+      q.highPass->Store(FromLane(s[3]));
     }
-    if (mPreDelayL.GetDelay() != 0)
-      for (int i = 0; i < m; ++i)
-        l[i] = mPreDelayL.Process(l[i]);
-    if (mPreDelayR.GetDelay() != 0)
-      for (int i = 0; i < m; ++i)
-        r[i] = mPreDelayR.Process(r[i]);
-    Biquad::Section shelfL = mShelfL.Load(), highPassL = mHighPassL.Load();
-    Biquad::Section shelfR = mShelfR.Load(), highPassR = mHighPassR.Load();
-    // Both sides in one loop where both count: their recursions then overlap.
-    if (!rightOnly && !leftOnly)
+    if (lane < laneCount)
     {
+      Lane& p = lanes[lane];
+      Biquad::Section shelf = p.shelf->Load(), highPass = p.highPass->Load();
       for (int i = 0; i < m; ++i)
-      {
-        l[i] = highPassL.Step(shelfL.Step(l[i] + 1e-25) + 1e-25);
-        r[i] = highPassR.Step(shelfR.Step(r[i] + 1e-25) + 1e-25);
-      }
+        p.x[i] = highPass.Step(shelf.Step(p.x[i] + 1e-25) + 1e-25);
+      p.shelf->Store(shelf);
+      p.highPass->Store(highPass);
     }
-    else if (!rightOnly)
-    {
-      for (int i = 0; i < m; ++i)
-        l[i] = highPassL.Step(shelfL.Step(l[i] + 1e-25) + 1e-25);
-    }
-    else if (!leftOnly)
-    {
-      for (int i = 0; i < m; ++i)
-        r[i] = highPassR.Step(shelfR.Step(r[i] + 1e-25) + 1e-25);
-    }
-    mShelfL.Store(shelfL);
-    mHighPassL.Store(highPassL);
-    mShelfR.Store(shelfR);
-    mHighPassR.Store(highPassR);
-    Ballistics b = mBallistics;
-    for (int i = 0; i < m; ++i)
-    {
-      mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);
-      level[i] = b.Follow(Loudness());
-    }
-    mBallistics = b;
-    Publish();
-    mEnvelope.ProcessBlock(level, m, offset);
+    for (int k = 0; k < count; ++k)
+      meters[k]->LoudnessOutput(buf[k][0], buf[k][1], m, channels[k], offset[k]);
   }
 }
 

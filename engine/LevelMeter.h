@@ -39,6 +39,11 @@ public:
   void Process(double left, double right, int channels) noexcept;
   // Process for each of n samples, each followed by mEnvelope.Process(mOffsetGain * level).
   void ProcessBlock(const double* left, const double* right, int n, int channels) noexcept;
+  // As a.ProcessBlock(aLeft, aRight, n, aChannels) and then b's, but where both measure loudness
+  // their filters step side by side in vector lanes; each meter ends bit for bit as alone.
+  static void ProcessBlockPair(LevelMeter& a, const double* aLeft, const double* aRight, int aChannels,
+                               LevelMeter& b, const double* bLeft, const double* bRight, int bChannels,
+                               int n) noexcept;
   // Clears the measurement; keeps the set-up, the delay lines and the envelope.
   void Reset() noexcept;
 
@@ -84,6 +89,13 @@ private:
   double Measure(double left, double right, int channels) noexcept;
   // The loudness of the window's current mean.
   double Loudness() noexcept;
+  // The loudness path of ProcessBlock for up to two meters at once.
+  static void LoudnessBlocks(LevelMeter* const* meters, const double* const* lefts, const double* const* rights,
+                             const int* channels, int count, int n) noexcept;
+  // One piece of a loudness block before its filters: sanitized and delayed.
+  void LoudnessInput(const double* left, const double* right, int m, double* l, double* r) noexcept;
+  // One piece after its filters: window, ballistics, publication and envelope.
+  void LoudnessOutput(const double* l, const double* r, int m, int channels, double offset) noexcept;
   // mLevel and mLevelMaxShown from the ballistics.
   void Publish() noexcept;
 

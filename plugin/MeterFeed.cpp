@@ -13,8 +13,10 @@ void Ombrelnogpu::FeedMeterPair(LevelMeter& first, LevelMeter& second, const dou
     first.ProcessBlock(l, r, n, stereo ? kSelectBoth : kSelectLeft);
     return;
   }
-  first.ProcessBlock(l, l, n, kSelectLeft);
-  if (stereo) second.ProcessBlock(r, r, n, kSelectRight);
+  if (stereo)
+    LevelMeter::ProcessBlockPair(first, l, l, kSelectLeft, second, r, r, kSelectRight, n);
+  else
+    first.ProcessBlock(l, l, n, kSelectLeft);
 }
 
 void Ombrelnogpu::FeedInputMeters(const double* l, const double* r, int n, bool stereo)

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "tests/support/SimdPathTest.h"
 
 namespace
 {
@@ -303,3 +305,64 @@ TEST(LevelMeter, BlocksMatchSampleBySampleExactly)
       }
     }
 }
+
+class LevelMeterPaths : public SimdPathTest
+{
+};
+
+TEST_P(LevelMeterPaths, BlocksAndPairsMatchSampleBySampleExactly)
+{
+  // Both meters of a pair and a meter alone, on each path, against Process sample by sample: the
+  // loudness filters then run in vector lanes, across the sides of one meter or of two.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  std::vector<double> l, r;
+  for (int i = 0; i < 20000; ++i)
+  {
+    const double gain = (i / 4000) % 2 == 0 ? 0.9 : 0.001;
+    l.push_back(gain * noise(rng));
+    r.push_back(Sine(gain, i, 60.0));
+  }
+  const int blocks[] = {512, 1, 300, 37};
+  struct Selection
+  {
+    int a, b;
+  };
+  // The plug-in's left and right meters, two stereo meters, and mixed.
+  const Selection kSelections[] = {{1, 2}, {0, 0}, {0, 2}, {3, 4}};
+
+  for (int type = 0; type < kNumMeterTypes; ++type)
+    for (const Selection sel : kSelections)
+    {
+      LevelMeter refA, refB, pairA, pairB, alone;
+      for (LevelMeter* m : {&refA, &refB, &pairA, &pairB, &alone})
+        m->SetMeterType(type, kFs);
+      const double offset = refA.mOffsetGain.load();
+      size_t pos = 0;
+      for (int k = 0; pos < l.size(); ++k)
+      {
+        const int n = std::min<int>(blocks[k % 4], static_cast<int>(l.size() - pos));
+        for (int i = 0; i < n; ++i)
+        {
+          refA.Process(l[pos + i], r[pos + i], sel.a);
+          refA.mEnvelope.Process(offset * refA.mLevel.load());
+          refB.Process(r[pos + i], l[pos + i], sel.b);
+          refB.mEnvelope.Process(offset * refB.mLevel.load());
+        }
+        LevelMeter::ProcessBlockPair(pairA, l.data() + pos, r.data() + pos, sel.a, pairB, r.data() + pos,
+                                     l.data() + pos, sel.b, n);
+        alone.ProcessBlock(l.data() + pos, r.data() + pos, n, sel.a);
+        pos += static_cast<size_t>(n);
+        for (const auto& [got, want] : {std::pair<LevelMeter*, LevelMeter*>{&pairA, &refA}, {&pairB, &refB}, {&alone, &refA}})
+        {
+          ASSERT_EQ(got->mLevel.load(), want->mLevel.load()) << "type " << type << " selection " << sel.a << sel.b << " at " << pos;
+          ASSERT_EQ(got->mLevelMaxShown.load(), want->mLevelMaxShown.load()) << "type " << type << " at " << pos;
+          ASSERT_EQ(got->mEnvelope.Value(), want->mEnvelope.Value()) << "type " << type << " at " << pos;
+          ASSERT_EQ(got->GetHighPass().GetOut(), want->GetHighPass().GetOut()) << "type " << type << " at " << pos;
+          ASSERT_EQ(got->GetMeanSquare().GetMean(), want->GetMeanSquare().GetMean()) << "type " << type << " at " << pos;
+        }
+      }
+    }
+}
+
+OMB_INSTANTIATE_SIMD_PATHS(LevelMeterPaths);
