@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -74,6 +75,10 @@ constexpr bool kBoundsWait = false;
 constexpr bool kBoundsWait = true;
 #endif
 
+// Under an emulator (the 32-bit tests on a kernel that runs no i386 programs go through
+// qemu-user) every instruction is translated first, so there too the wait is printed only.
+bool BoundsWait() { return kBoundsWait && std::getenv("OMB_TEST_EMULATOR") == nullptr; }
+
 // A host thread switches oversampling, changes the meter type and resets the processor to new
 // rates and block sizes while blocks run: no block waits longer than a swap, and no thread
 // allocates while it holds the lock.
@@ -98,7 +103,7 @@ TEST(BlockWait, ReconfigurationsNeverStallABlock)
 
   std::printf("longest block wait over %d rounds of switch, meter change and reset: %.3f ms (%ld blocks)\n",
               rounds, blocks.LongestWaitMs(), blocks.Blocks());
-  if (kBoundsWait)
+  if (BoundsWait())
   {
     EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
   }
@@ -129,7 +134,7 @@ TEST(BlockWait, OversamplingSwitchWithLongMeterWindows)
 
     std::printf("longest block wait, oversampling switch with %s meters: %.3f ms\n",
                 meterType == kMeterVu ? "VU" : "EBU SL", blocks.LongestWaitMs());
-    if (kBoundsWait)
+    if (BoundsWait())
     {
       EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
     }
