@@ -24,7 +24,9 @@ public:
   {
     const std::string base = mFolder / name;
     testsupport::WriteFile(base + ".out", answer);
-    std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\0' \"$@\" > '" + base + ".args'\n";
+    // Written aside and renamed, so a reader that sees the file sees all of it.
+    std::string script = "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\0' \"$@\" > '" + base + ".args.part'\n" +
+                         "mv '" + base + ".args.part' '" + base + ".args'\n";
     if (waitForRelease) script += "while [ ! -e '" + base + ".go' ]; do sleep 0.01; done\n";
     script += "cat '" + base + ".out'\nexit " + std::to_string(exitStatus) + "\n";
     testsupport::WriteFile(base, script);
