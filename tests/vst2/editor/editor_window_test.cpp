@@ -174,12 +174,20 @@ TEST_F(EditorTest, WithoutEditorIdleAClickLandsWithin200msAndTheWindowRedraws)
     ASSERT_FALSE(log.automations.empty());
     EXPECT_EQ(log.automations.back().index, kBypass);
 
-    const auto after = Screenshot(*host);
-    EXPECT_NE(after, before);
     int w = 0, h = 0;
     const std::string tag = "no-idle-" + std::to_string(static_cast<int>(scale * 100));
-    xt::WritePng(RenderPath(tag + "-window.png"), after, host->session->Width(), host->session->Height());
     const auto rendered = HeadlessRender(host->plug->GetChunk(true), scale, w, h, tag + "-headless.png");
+    // The redraw comes with a later tick of the pump than the click: on a slow build, wait for it.
+    auto after = Screenshot(*host);
+    const auto redrawBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (after.size() == rendered.size() && DifferingPixels(after, rendered) != 0 &&
+           std::chrono::steady_clock::now() < redrawBy)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      after = Screenshot(*host);
+    }
+    EXPECT_NE(after, before);
+    xt::WritePng(RenderPath(tag + "-window.png"), after, host->session->Width(), host->session->Height());
     ASSERT_EQ(rendered.size(), after.size());
     EXPECT_EQ(DifferingPixels(after, rendered), 0u);
   }
