@@ -16,14 +16,15 @@ void Clipper::Setup(double inputGainDb, double ceilingDb, double kneeLimitDb)
 double Clipper::Process(double x, bool apply)
 {
   const double v = x * mInputGain;
-  mLastRatio = 1.0;
   const double mag = std::fabs(v);
-  double y = v;
-  if (!(mag < mKneeStart))
+  if (mag < mKneeStart)
   {
-    const double sign = v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
-    y = sign * (mKneeStart + mKneeWidth * std::tanh((mag - mKneeStart) * mInvKneeWidth));
+    // Untouched: y / v would be exactly 1 (or v is 0).
+    mLastRatio = 1.0;
+    return apply ? v : x;
   }
-  if (mag > 0.0) mLastRatio = y / v;
+  const double sign = v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
+  const double y = sign * (mKneeStart + mKneeWidth * std::tanh((mag - mKneeStart) * mInvKneeWidth));
+  mLastRatio = mag > 0.0 ? y / v : 1.0;
   return apply ? y : x;
 }

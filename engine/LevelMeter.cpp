@@ -80,8 +80,8 @@ void LevelMeter::Apply(LevelMeterSetup& s) noexcept
   mBallistics.max = 0.0;
   mLevel.store(0.0, std::memory_order_relaxed);
   mLevelMaxShown.store(0.0, std::memory_order_relaxed);
-  mLoudnessMean = 0.0;
-  mLoudness = 0.0;
+  mLoudness.mean = 0.0;
+  mLoudness.level = 0.0;
 
   if (s.mSetsEnvelope)
   {
@@ -106,8 +106,8 @@ void LevelMeter::Reset() noexcept
   mMeanSquare.Clear();
   mMeanAbs.Clear();
   mVu.Reset();
-  mLoudnessMean = 0.0;
-  mLoudness = 0.0;
+  mLoudness.mean = 0.0;
+  mLoudness.level = 0.0;
 }
 
 double LevelMeter::Measure(double left, double right, int channels) noexcept
@@ -150,18 +150,18 @@ double LevelMeter::Measure(double left, double right, int channels) noexcept
   }
 }
 
-double LevelMeter::Loudness() noexcept
+double LevelMeter::Loudness() noexcept { return mLoudness.Of(mMeanSquare.GetMean()); }
+
+inline double LevelMeter::LoudnessCache::Of(double m) noexcept
 {
-  // The mean changes only about every 100 ms; convert it only then.
-  const double mean = mMeanSquare.GetMean();
-  if (mean != mLoudnessMean)
+  if (m != mean)
   {
-    mLoudnessMean = mean;
+    mean = m;
     // A mean of 0 (nothing published yet) gives ln 0 = -inf and a level of 0.
-    const double lufs = std::log(mean) * 4.342944819 - 0.691;
-    mLoudness = std::exp(lufs / mLoudnessDbFactor);
+    const double lufs = std::log(m) * 4.342944819 - 0.691;
+    level = std::exp(lufs / dbFactor);
   }
-  return mLoudness;
+  return level;
 }
 
 double LevelMeter::Step(double left, double right, int channels) noexcept
@@ -270,11 +270,15 @@ void LevelMeter::LoudnessOutput(const double* l, const double* r, int m, int cha
   const bool rightOnly = channels == 2 || channels == 4;
   double level[kPiece];
   Ballistics b = mBallistics;
+  LoudnessCache loudness = mLoudness;
+  SlidingWindow::Cursor window = mMeanSquare.Window().Begin();
   for (int i = 0; i < m; ++i)
   {
-    mMeanSquare.Process(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]);
-    level[i] = b.Follow(Loudness());
+    window.Push(mMeanSquare.Square(rightOnly ? 0.0 : l[i], leftOnly ? 0.0 : r[i]));
+    level[i] = b.Follow(loudness.Of(window.mean));
   }
+  mMeanSquare.Window().End(window);
+  mLoudness = loudness;
   mBallistics = b;
   Publish();
   mEnvelope.ProcessBlock(level, m, offset);

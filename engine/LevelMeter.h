@@ -109,9 +109,17 @@ private:
   MeanAbsWindow mMeanAbs;
   VuBallistics mFastVu;
   int32_t mAlgorithm = kAlgMeanSquare;
-  double mLoudnessDbFactor = 8.685889638065037;
-  double mLoudnessMean = 0.0; // the mean behind mLoudness
-  double mLoudness = 0.0;
+  // The loudness of the window's last mean, converted only when the mean changes (about every
+  // 100 ms). By value, so block loops run a local copy.
+  struct LoudnessCache
+  {
+    double dbFactor = 8.685889638065037;
+    double mean = 0.0; // the mean behind level
+    double level = 0.0;
+
+    double Of(double m) noexcept;
+  };
+  LoudnessCache mLoudness;
   DelayLine mPreDelayL;
   DelayLine mPreDelayR;
 };

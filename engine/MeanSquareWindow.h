@@ -14,16 +14,19 @@ public:
   void Clear() { mWindow.Clear(); }
 
   // Returns 1 when a mean was published after the ring first filled.
-  int Process(double a, double b)
+  int Process(double a, double b) { return mWindow.Push(Square(a, b)) ? 1 : 0; }
+  // The value one step pushes.
+  double Square(double a, double b) const
   {
     double d = a * a + b * b;
     if (mHalve)
       d = d * 0.5;
-    return mWindow.Push(d) ? 1 : 0;
+    return d;
   }
 
   double GetMean() const { return mWindow.GetMean(); }
   const SlidingWindow& GetWindow() const { return mWindow; }
+  SlidingWindow& Window() { return mWindow; }
 
 private:
   SlidingWindow mWindow;

@@ -20,37 +20,70 @@ public:
   // Zeroes the ring and the running state; keeps the length and overlap.
   void Clear();
 
+  // The running state by value, for loops of many steps: the ring's stores cannot alias it, so
+  // it stays in registers. Begin, Push on the cursor, End.
+  struct Cursor
+  {
+    double* ring;
+    int32_t length;
+    double publishAfter;
+    int32_t pos;
+    double sum;
+    double mean;
+    int32_t filled;
+    int32_t count;
+
+    // One step; returns true when a mean was published after the ring first filled.
+    bool Push(double d)
+    {
+      bool ready = false;
+      sum = d + sum;
+      const double old = ring[pos];
+      ring[pos] = d;
+      ++pos;
+      ++count;
+      if (pos == length)
+      {
+        pos = 0;
+        filled = 1;
+      }
+      if (filled == 1)
+      {
+        sum = sum - old;
+        if (sum < 0.0) // rounding drift must not reach the root or logarithm
+          sum = 0.0;
+        if (static_cast<double>(count) > publishAfter)
+        {
+          count = 0;
+          mean = sum / length;
+          ready = true;
+        }
+      }
+      else if (static_cast<double>(count) > publishAfter)
+      {
+        count = 0;
+        mean = sum / length;
+      }
+      return ready;
+    }
+  };
+
+  Cursor Begin() const { return {mRing.get(), mLength, mPublishAfter, mPos, mSum, mMean, mFilled, mCount}; }
+  void End(const Cursor& c)
+  {
+    mPos = c.pos;
+    mSum = c.sum;
+    mMean = c.mean;
+    mFilled = c.filled;
+    mCount = c.count;
+  }
+
   // One step; returns true when a mean was published after the ring first filled.
   bool Push(double d)
   {
-    bool ready = false;
-    mSum = d + mSum;
-    const double old = mRing[mPos];
-    mRing[mPos] = d;
-    ++mPos;
-    ++mCount;
-    if (mPos == mLength)
-    {
-      mPos = 0;
-      mFilled = 1;
-    }
-    if (mFilled == 1)
-    {
-      mSum = mSum - old;
-      if (mSum < 0.0) // rounding drift must not reach the root or logarithm
-        mSum = 0.0;
-      if (static_cast<double>(mCount) > mPublishAfter)
-      {
-        mCount = 0;
-        mMean = mSum / mLength;
-        ready = true;
-      }
-    }
-    else if (static_cast<double>(mCount) > mPublishAfter)
-    {
-      mCount = 0;
-      mMean = mSum / mLength;
-    }
+    Cursor c = Begin();
+    const bool ready = c.Push(d);
+    End(c);
     return ready;
   }
 

@@ -212,7 +212,7 @@ public:
   static constexpr int kChainPiece = Saturator::kMaxBlock;
   struct ChainScratch
   {
-    std::array<double, kChainPiece> l, r, dryL, dryR, fade, part;
+    std::array<double, kChainPiece> l, r, dryL, dryR, fade, part, ratio;
   } mChainScratch;
 
   std::vector<std::unique_ptr<iplug::IParam>> mGUIOnlyParams;

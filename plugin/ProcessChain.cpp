@@ -110,13 +110,17 @@ void Ombrelnogpu::ProcessFrames(double** inputs, double** outputs, int n, int nP
     const int len = std::min(kChainPiece, n - pos);
     const double* inL = p.inL + pos;
     const double* inR = p.inR + pos;
-    for (int i = 0; i < len; ++i)
-    {
-      s = (s - t) * c + t;
-      w.fade[i] = s;
-      w.l[i] = inL[i];
-      w.r[i] = inR[i];
-    }
+    // A fade at rest stays there ((t - t) * c + t is t), so only a moving one runs the recursion.
+    if (s == t)
+      std::fill_n(w.fade.data(), len, t);
+    else
+      for (int i = 0; i < len; ++i)
+      {
+        s = (s - t) * c + t;
+        w.fade[i] = s;
+      }
+    std::copy_n(inL, len, w.l.data());
+    std::copy_n(inR, len, w.r.data());
 
     // The engine runs on the frames where the fade is under way or rests on the processed side;
     // where it rests on the dry side the input passes and the engine stays frozen.
@@ -259,19 +263,20 @@ void Ombrelnogpu::Clip(double* l, double* r, int n, bool stereo)
   const bool apply = mClipOn == 1;
   Clipper& left = mClippers[0];
   Clipper& right = mClippers[1];
+  // The LED's envelope follows the deeper side's ratio, over the piece at once.
+  double* ratio = mChainScratch.ratio.data();
   for (int i = 0; i < n; ++i)
   {
     l[i] = left.Process(l[i], apply);
-    if (stereo)
+    ratio[i] = left.mLastRatio;
+  }
+  if (stereo)
+    for (int i = 0; i < n; ++i)
     {
       r[i] = right.Process(r[i], apply);
-      mClipEnvelope.Process(std::min(left.mLastRatio, right.mLastRatio));
+      ratio[i] = std::min(ratio[i], right.mLastRatio);
     }
-    else
-    {
-      mClipEnvelope.Process(left.mLastRatio);
-    }
-  }
+  mClipEnvelope.ProcessBlock(ratio, n, 1.0);
 }
 
 void Ombrelnogpu::Monitor(double* l, double* r, int n)

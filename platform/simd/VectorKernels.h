@@ -49,17 +49,57 @@ template <class O>
   return O::Xor(O::Select(O::OddLanes(q), c, s), O::Bit1AsSign(q));
 }
 
+// Near 0 the Taylor series need no argument reduction: for |x| <= 1.1 the first cos term left out,
+// x^20 / 20!, is below 6e-18 of cos x (>= 0.45 there); for |x| <= 1.6 the first sin term left
+// out, x^23 / 23!, is below 2e-18 of sin x. The saturator's arguments all lie there; a vector with
+// any lane beyond goes through the reduction as well.
+constexpr double kCosSeriesLimit = 1.1;
+constexpr double kSinSeriesLimit = 1.6;
+
+template <class O>
+[[gnu::always_inline]] inline typename O::V CosSeries(typename O::V x)
+{
+  using V = typename O::V;
+  constexpr double kInvFactorial[] = {1.0 / 6402373705728000.0, -1.0 / 20922789888000.0, 1.0 / 87178291200.0,
+                                      -1.0 / 479001600.0,       1.0 / 3628800.0,        -1.0 / 40320.0,
+                                      1.0 / 720.0,              -1.0 / 24.0,            0.5};
+  const V z = O::Mul(x, x);
+  V p = O::Set(kInvFactorial[0]);
+  for (int i = 1; i < 9; ++i)
+    p = O::MulAdd(p, z, O::Set(kInvFactorial[i]));
+  return O::NegMulAdd(p, z, O::Set(1.0));
+}
+
+template <class O>
+[[gnu::always_inline]] inline typename O::V SinSeries(typename O::V x)
+{
+  using V = typename O::V;
+  constexpr double kInvFactorial[] = {-1.0 / 51090942171709440000.0, 1.0 / 121645100408832000.0,
+                                      -1.0 / 355687428096000.0,      1.0 / 1307674368000.0,
+                                      -1.0 / 6227020800.0,           1.0 / 39916800.0,
+                                      -1.0 / 362880.0,               1.0 / 5040.0,
+                                      -1.0 / 120.0,                  1.0 / 6.0};
+  const V z = O::Mul(x, x);
+  V p = O::Set(kInvFactorial[0]);
+  for (int i = 1; i < 10; ++i)
+    p = O::MulAdd(p, z, O::Set(kInvFactorial[i]));
+  return O::NegMulAdd(O::Mul(x, z), p, x);
+}
+
 template <class O>
 [[gnu::always_inline]] inline typename O::V SinV(typename O::V x)
 {
-  // sin(-0) is -0, but the polynomial's sum r + r z p gives +0 there.
-  return O::Select(O::Greater(O::Abs(x), O::Set(0.0)), SinCos<O>(x, 0.0), x);
+  const auto far = O::Greater(O::Abs(x), O::Set(kSinSeriesLimit));
+  const auto y = O::Any(far) ? O::Select(far, SinCos<O>(x, 0.0), SinSeries<O>(x)) : SinSeries<O>(x);
+  // sin(-0) is -0, but x - x z p gives +0 there.
+  return O::Select(O::Greater(O::Abs(x), O::Set(0.0)), y, x);
 }
 
 template <class O>
 [[gnu::always_inline]] inline typename O::V CosV(typename O::V x)
 {
-  return SinCos<O>(x, 1.0);
+  const auto far = O::Greater(O::Abs(x), O::Set(kCosSeriesLimit));
+  return O::Any(far) ? O::Select(far, SinCos<O>(x, 1.0), CosSeries<O>(x)) : CosSeries<O>(x);
 }
 
 template <class O>
