@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "PluginFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/LatencyBounds.h"
 
 namespace
 {
@@ -69,15 +69,6 @@ bool HoldsAnOsLock() { return os::RecursiveLock::HeldByThisThread() > 0; }
 // milliseconds for the "EBU SL" windows), lock or no lock; the races and the allocations under
 // the lock are still checked there.
 constexpr double kLongestWaitMs = 10.0;
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool kBoundsWait = false;
-#else
-constexpr bool kBoundsWait = true;
-#endif
-
-// Under an emulator (the 32-bit tests on a kernel that runs no i386 programs go through
-// qemu-user) every instruction is translated first, so there too the wait is printed only.
-bool BoundsWait() { return kBoundsWait && std::getenv("OMB_TEST_EMULATOR") == nullptr; }
 
 // A host thread switches oversampling, changes the meter type and resets the processor to new
 // rates and block sizes while blocks run: no block waits longer than a swap, and no thread
@@ -103,7 +94,7 @@ TEST(BlockWait, ReconfigurationsNeverStallABlock)
 
   std::printf("longest block wait over %d rounds of switch, meter change and reset: %.3f ms (%ld blocks)\n",
               rounds, blocks.LongestWaitMs(), blocks.Blocks());
-  if (BoundsWait())
+  if (testsupport::BoundsLatency())
   {
     EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
   }
@@ -134,7 +125,7 @@ TEST(BlockWait, OversamplingSwitchWithLongMeterWindows)
 
     std::printf("longest block wait, oversampling switch with %s meters: %.3f ms\n",
                 meterType == kMeterVu ? "VU" : "EBU SL", blocks.LongestWaitMs());
-    if (BoundsWait())
+    if (testsupport::BoundsLatency())
     {
       EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
     }

@@ -1,7 +1,9 @@
 #include "tests/support/OpenDescriptors.h"
+#include "tests/support/LatencyBounds.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "EditorFixture.h"
@@ -166,8 +168,11 @@ TEST_F(EditorTest, WithoutEditorIdleAClickLandsWithin200msAndTheWindowRedraws)
     client.Click(1);
     const auto start = std::chrono::steady_clock::now();
     while (host->plug->GetParameter(kBypass) != 1.0f &&
-           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+           std::chrono::steady_clock::now() - start < testsupport::LatencyDeadline(std::chrono::milliseconds(200)))
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::printf("the click landed after %lld ms\n",
+                static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()));
     EXPECT_EQ(host->plug->GetParameter(kBypass), 1.0f);
     const auto log = host->plug->Log();
     EXPECT_EQ(log.editOrder, (std::vector<int>{kBypass + 1, -(kBypass + 1)}));

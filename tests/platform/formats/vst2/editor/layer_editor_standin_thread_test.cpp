@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "LayerEditorFixture.h"
+#include "tests/support/LatencyBounds.h"
 
 namespace layereditor
 {
@@ -45,8 +46,11 @@ TEST_F(LayerEditorTest, WithoutEditorIdleTheTimerPumpsWithin200ms)
   ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
   const auto start = std::chrono::steady_clock::now();
   while (e.plug->GetParam(1)->GetNormalized() != 1.0 &&
-         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+         std::chrono::steady_clock::now() - start < testsupport::LatencyDeadline(std::chrono::milliseconds(200)))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::printf("the click landed after %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - start)
+                                                     .count()));
   EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 1.0);
   // The host's requests meanwhile, on its own thread; then its editor-idle takes over again.
   vst2::ERect* rect = nullptr;
