@@ -1,5 +1,6 @@
 // Resident memory per plug-in instance: a number of instances at 48 kHz and a block size, with
-// oversampling off and at 4x; prints the growth of the process's resident set per instance.
+// oversampling off and at 4x; prints the growth of the process's resident set per instance. Then
+// the peak resident set of a process that hosts one instance at 4x, per rate and meter type.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/iplug/testing/HostHarness.h"
@@ -36,6 +38,53 @@ double MegabytesPerInstance(int block, int osMode, int count)
   const long after = ResidentBytes();
   return static_cast<double>(after - before) / count / (1024.0 * 1024.0);
 }
+
+// The process's peak resident set (VmHWM) in MB.
+double PeakResidentMegabytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key)
+  {
+    if (key == "VmHWM:")
+    {
+      long kb = 0;
+      status >> kb;
+      return static_cast<double>(kb) / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0.0;
+}
+
+// One instance as a host brings it up: reset to the rate, 4x, the meter type, then a second of
+// audio so that every buffer the meters run on is touched.
+void RunOneInstance(double rate, int meterType)
+{
+  constexpr int kBlock = 512;
+  Ombrelnogpu* plugin = CreatePluginInstance(iplug::InstanceInfo{});
+  iplug::testing::HostHarness host{std::unique_ptr<iplug::IPlugAPIBase>(plugin)};
+  host.Reset(rate, kBlock);
+  host.SetParamPlainFromHost(kProc_oversampling, 2);
+  host.SetParamPlainFromHost(kMeter_mode, meterType);
+  std::vector<double> inL(kBlock, 0.25), inR(kBlock, -0.25), outL(kBlock), outR(kBlock);
+  for (int done = 0; done < static_cast<int>(rate); done += kBlock)
+    host.ProcessBlock(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+}
+
+template <class Fn>
+void InFreshProcess(Fn&& fn)
+{
+  std::fflush(stdout);
+  if (fork() == 0)
+  {
+    fn();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  wait(&status);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,18 +93,20 @@ int main(int argc, char** argv)
   std::printf("resident memory per instance at 48 kHz (%d instances each):\n", count);
   for (int block : {512, 4096})
     for (int osMode : {0, 2})
-    {
       // Each configuration in a fresh process, so no freed memory of another is reused.
-      std::fflush(stdout);
-      if (fork() == 0)
-      {
+      InFreshProcess([&] {
         std::printf("  block %4d, oversampling %s: %.1f MB\n", block, osMode == 0 ? "off" : "4x ",
                     MegabytesPerInstance(block, osMode, count));
-        std::fflush(stdout);
-        _exit(0);
-      }
-      int status = 0;
-      wait(&status);
-    }
+      });
+
+  std::printf("peak resident memory of a process with one instance at 4x, block 512:\n");
+  InFreshProcess([] { std::printf("  no instance: %.1f MB\n", PeakResidentMegabytes()); });
+  for (double rate : {48000.0, 192000.0})
+    for (int meterType : {kMeterVu, kMeterEbuSl})
+      InFreshProcess([&] {
+        RunOneInstance(rate, meterType);
+        std::printf("  %6.0f Hz, %-6s: %.1f MB\n", rate, meterType == kMeterVu ? "VU" : "EBU SL",
+                    PeakResidentMegabytes());
+      });
   return 0;
 }
