@@ -1,5 +1,6 @@
 #include "engine/LevelMeterSetup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EngineTypes.h"
@@ -93,8 +94,17 @@ LevelMeterSetup LevelMeterSetup::ForConfigure(double window, double attack, doub
     default:
       break;
   }
-  s.mMeanSquare.Setup(msSeconds, msOverlap, fs, msHalve);
-  s.mMeanAbs.Setup(maSeconds, maOverlap, fs);
+  // Only the window the algorithm reads gets a ring; the other keeps its default shape.
+  const bool readsMeanSquare = algorithm == kAlgMeanSquare || algorithm == kAlgRms ||
+                               algorithm == kAlgLoudnessMomentary || algorithm == kAlgLoudnessShortTerm;
+  if (readsMeanSquare)
+    s.mMeanSquare.Setup(msSeconds, msOverlap, fs, msHalve);
+  else
+    s.mMeanSquare.SetupIdle(msSeconds, msOverlap, fs, msHalve);
+  if (algorithm == kAlgMeanAbs)
+    s.mMeanAbs.Setup(maSeconds, maOverlap, fs);
+  else
+    s.mMeanAbs.SetupIdle(maSeconds, maOverlap, fs);
   s.mVu.Setup(vuWindow, 0.0, fs);
   s.mHoldSamples = static_cast<int32_t>(hold * fs);
 
@@ -104,11 +114,13 @@ LevelMeterSetup LevelMeterSetup::ForConfigure(double window, double attack, doub
 
   s.mOffsetGain = -offset > -144.0 ? std::exp(-offset * 0.11512925464970228) : 0.0;
 
-  const int32_t size = static_cast<int32_t>(fs);
-  const int32_t d = static_cast<int32_t>(preDelay / 1000.0 * fs);
-  s.mPreDelayL.Allocate(size);
-  s.mPreDelayR.Allocate(size);
-  s.mPreDelayL.SetDelay(d);
-  s.mPreDelayR.SetDelay(d);
+  // A pre-delay line holds the delay and no more (up to a second); with no delay, which is what
+  // every meter type asks, there is no line at all and the samples pass through.
+  const int32_t d = std::min(static_cast<int32_t>(preDelay / 1000.0 * fs), static_cast<int32_t>(fs));
+  if (d > 0)
+  {
+    s.mPreDelayL.Allocate(d);
+    s.mPreDelayR.Allocate(d);
+  }
   return s;
 }

@@ -11,6 +11,12 @@ public:
     mWindow.Setup(seconds, overlap, fs);
     mHalve = halve;
   }
+  // The shape only: for a meter whose algorithm does not read this window.
+  void SetupIdle(double seconds, double overlap, double fs, bool halve)
+  {
+    mWindow.SetupIdle(seconds, overlap, fs);
+    mHalve = halve;
+  }
   void Clear() { mWindow.Clear(); }
 
   // Returns 1 when a mean was published after the ring first filled.

@@ -4,12 +4,17 @@
 
 void SlidingWindow::Setup(double seconds, double overlap, double fs)
 {
+  SetupIdle(seconds, overlap, fs);
+  mRing = std::make_unique<double[]>(static_cast<size_t>(mLength));
+}
+
+void SlidingWindow::SetupIdle(double seconds, double overlap, double fs)
+{
   mSeconds = seconds;
   int32_t n = static_cast<int32_t>(seconds * fs);
   if (n < 1)
     n = 1;
   mRing.reset();
-  mRing = std::make_unique<double[]>(static_cast<size_t>(n));
   mLength = n;
   mOverlap = overlap;
   mPublishAfter = (1.0 - overlap) * mLength;

@@ -17,6 +17,9 @@ public:
 
   // Replaces the ring with N = (int)(seconds * fs) zeros, at least one.
   void Setup(double seconds, double overlap, double fs);
+  // The same shape without a ring, for a window that its meter's algorithm never pushes to: at
+  // high rates a ring nobody reads is megabytes. Push must not be called on it.
+  void SetupIdle(double seconds, double overlap, double fs);
   // Zeroes the ring and the running state; keeps the length and overlap.
   void Clear();
 
