@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/EngineTypes.h"
@@ -56,6 +59,29 @@ void MeterArgs(benchmark::internal::Benchmark* b)
   }
 }
 
+// One window step as the loudness loop runs it, by window length: 10 ms, 0.3 s and 3 s at 48 kHz
+// and 3 s at 768 kHz (4x 192 kHz). The work per step must not grow with the length; the longest
+// ring no longer fits a cache, so it also shows what streaming it through memory costs.
+void BM_WindowStep(benchmark::State& state)
+{
+  const int length = static_cast<int>(state.range(0));
+  MeanSquareWindow w;
+  w.Setup(static_cast<double>(length), 1.0 - 100.0 / 300.0, 1.0, false); // loudness overlap
+  const std::vector<double> x = Signal();
+  for (auto _ : state)
+  {
+    SlidingWindow::Cursor c = w.Window().Begin();
+    for (int i = 0; i < kFrames; ++i)
+      c.Push(x[i] * x[i]);
+    w.Window().End(c);
+    benchmark::DoNotOptimize(w.GetMean());
+  }
+  state.SetItemsProcessed(state.iterations() * kFrames);
+}
+
+constexpr int kShortWindow = 480;
+constexpr int kLongWindows[] = {14400, 144000, 2304000};
+
 // Building a set-up (allocation, off the audio thread) against swapping it in.
 void BM_PrepareSetup(benchmark::State& state)
 {
@@ -76,9 +102,49 @@ void BM_ApplySetup(benchmark::State& state)
   for (auto _ : state)
     meter.Apply(s); // swaps back and forth; no allocation
 }
+
+// Prints the runs as usual, then the long window's step against the short one's of this run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration)
+        mCpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override
+  {
+    ConsoleReporter::Finalize();
+    const auto shortStep = mCpuTime.find("BM_WindowStep/" + std::to_string(kShortWindow));
+    for (int length : kLongWindows)
+    {
+      const auto longStep = mCpuTime.find("BM_WindowStep/" + std::to_string(length));
+      if (shortStep != mCpuTime.end() && longStep != mCpuTime.end() && shortStep->second > 0.0)
+        std::printf("window step, %d values / %d values: %.3f\n", length, kShortWindow,
+                    longStep->second / shortStep->second);
+    }
+  }
+
+private:
+  std::map<std::string, double> mCpuTime;
+};
 } // namespace
 
 BENCHMARK(BM_FourMetersPerFrame)->Apply(MeterArgs);
+BENCHMARK(BM_WindowStep)->Arg(kShortWindow)->Arg(kLongWindows[0])->Arg(kLongWindows[1])->Arg(kLongWindows[2]);
 BENCHMARK(BM_PrepareSetup)->DenseRange(0, kNumMeterTypes - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ApplySetup)->DenseRange(0, kNumMeterTypes - 1);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

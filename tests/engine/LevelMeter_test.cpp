@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,56 @@ TEST(LevelMeter, NonFiniteInputCountsAsSilence)
       EXPECT_GT(level, 0.1) << "type " << type;
       EXPECT_TRUE(std::isfinite(m.mLevelMaxShown.load())) << "type " << type;
     }
+  }
+}
+
+// One huge frame, then a steady tone: once the frame has left the window (and, for the ballistic
+// types and the K-weighting, once its decay has run out), the meter reads what a meter that never
+// saw it reads. The windows' running sums must not keep what the huge value did to them.
+TEST(LevelMeter, ReadsAsCleanOnceAHugeSampleHasLeft)
+{
+  struct Case
+  {
+    int type;
+    double spike;
+    double settleSeconds; // from the spike to the first reading compared
+  };
+  // RMS: its window and a few milliseconds (the window's sum is rebuilt block by block).
+  // Loudness: the window, the high-pass's decay of the spike (its tail after 1e30 is still above
+  // the tone 0.35 s on) and one publication. PEAK and VU: their release from the spike's level
+  // down to the tone's.
+  const Case kCases[] = {
+    {kMeterRms, 1e8, 0.61},   {kMeterRms, 1e30, 0.61},   {kMeterEbuMl, 1e8, 0.8}, {kMeterEbuMl, 1e30, 0.8},
+    {kMeterEbuSl, 1e8, 3.5},  {kMeterEbuSl, 1e30, 3.5}, {kMeterPeak, 1e8, 3.0},  {kMeterPeak, 1e30, 10.5},
+    {kMeterVu, 1e8, 4.0},     {kMeterVu, 1e30, 12.0},
+  };
+  constexpr int kBlock = 256;
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE("type " + std::to_string(c.type) + ", spike " + std::to_string(c.spike));
+    LevelMeter spiked, clean;
+    spiked.SetMeterType(c.type, kFs);
+    clean.SetMeterType(c.type, kFs);
+    const int settle = static_cast<int>(c.settleSeconds * kFs);
+    const int total = settle + static_cast<int>(2.0 * kFs);
+    std::vector<double> x(static_cast<size_t>(total));
+    for (int i = 1; i < total; ++i)
+      x[static_cast<size_t>(i)] = Sine(0.5, i, 997.0);
+    std::vector<double> spike = x;
+    spike[0] = c.spike;
+    double worst = 0.0;
+    for (int pos = 0; pos < total; pos += kBlock)
+    {
+      const int n = std::min(kBlock, total - pos);
+      spiked.ProcessBlock(spike.data() + pos, spike.data() + pos, n, 0);
+      clean.ProcessBlock(x.data() + pos, x.data() + pos, n, 0);
+      if (pos + n - 1 < settle)
+        continue;
+      const double want = clean.mLevel.load();
+      ASSERT_GT(want, 0.1);
+      worst = std::max(worst, std::fabs(Db(spiked.mLevel.load()) - Db(want)));
+    }
+    EXPECT_LE(worst, 0.01);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(SlidingWindow, LoudnessScheduleFirstPublishesOnStep4410)
 {
   MeanSquareWindow w;
@@ -97,4 +99,39 @@ TEST(SlidingWindow, ClearKeepsTheShape)
   EXPECT_EQ(w.GetWindow().GetLength(), 2);
   w.Process(2.0, 0.0);
   EXPECT_DOUBLE_EQ(w.GetMean(), 2.0); // the old ones are gone from the ring
+}
+
+TEST(SlidingWindow, HugeValueLeavesNoTraceOnceOut)
+{
+  // After one huge value, the mean over the last N values is the plain mean of small ones again
+  // within a block length of the huge one leaving, wherever in the ring it landed.
+  struct Case
+  {
+    int length;
+    int spikeAt;
+    double spike;
+  };
+  const Case kCases[] = {
+    {1, 0, 1e30}, {7, 3, 1e60}, {100, 0, 1e16}, {100, 57, 1e60}, {1000, 999, 1e60}, {3000, 1234, 1e60},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.length);
+    MeanAbsWindow w;
+    w.Setup(static_cast<double>(c.length), 1.0, 1.0);
+    const int clearFrom = c.spikeAt + c.length + w.GetWindow().GetBlockLength();
+    std::vector<double> values;
+    for (int i = 0; i < clearFrom + 3 * c.length; ++i)
+    {
+      const double v = i == c.spikeAt ? c.spike : 0.1 + 0.05 * ((i * 7) % 11);
+      values.push_back(v);
+      w.Process(v);
+      if (i < clearFrom)
+        continue;
+      double sum = 0.0;
+      for (int k = i - c.length + 1; k <= i; ++k)
+        sum += values[static_cast<size_t>(k)];
+      ASSERT_NEAR(w.GetMean(), sum / c.length, 1e-12 * sum / c.length) << "step " << i;
+    }
+  }
 }

@@ -57,7 +57,7 @@ TEST(InstanceMemory, MeterSetUpAllocatesOnlyTheWindowItReads)
       bytes = window.Bytes();
     }
     EXPECT_GE(bytes, ring);
-    EXPECT_LT(bytes, ring + 4096);
+    EXPECT_LT(bytes, ring + ring / 100 + 4096); // the ring's block sums are a small part of it
   }
 }
 } // namespace
