@@ -7,7 +7,13 @@ class Biquad
 public:
   // Designs the section and clears its state.
   void Setup(double f0, double vb, double vl, double vh, double q, double fs);
+  // A section that passes its input on unchanged (the output still carries the 1e-25); clears
+  // the state and keeps the design's parameters.
+  void SetupPassThrough();
   void Reset();
+  // Whether the recursion decays: both poles inside the unit circle and every coefficient finite.
+  // A corner at or above half the rate gives a design that is not.
+  bool IsStable() const;
 
   // Coefficients and state by value: a block loop over a local copy keeps them in registers
   // instead of storing and reloading each through the object on every sample.

@@ -183,6 +183,10 @@ void LevelMeter::Process(double left, double right, int channels) noexcept
 
 inline double LevelMeter::Ballistics::Follow(double e) noexcept
 {
+  // A value that is not finite never reaches the level, its maximum or the envelope: it reads as
+  // silence.
+  if (!std::isfinite(e))
+    e = 0.0;
   if (e > level)
   {
     state = kFollowing;

@@ -111,6 +111,13 @@ LevelMeterSetup LevelMeterSetup::ForConfigure(double window, double attack, doub
   // K-weighting: high shelf, then high-pass.
   s.mShelf.Setup(1681.974450955532, 1.25872093023256, 1.0, 1.58486470113086, 0.70717523695542, fs);
   s.mHighPass.Setup(38.13547087611304, 0.0, 0.0, 1.00499489871469, 0.50032703732504, fs);
+  // Below about twice the shelf's corner (some 3.4 kHz) its design has a pole outside the unit
+  // circle: there the loudness is measured unweighted rather than diverging.
+  if (!s.mShelf.IsStable() || !s.mHighPass.IsStable())
+  {
+    s.mShelf.SetupPassThrough();
+    s.mHighPass.SetupPassThrough();
+  }
 
   s.mOffsetGain = -offset > -144.0 ? std::exp(-offset * 0.11512925464970228) : 0.0;
 

@@ -54,3 +54,26 @@ TEST(Biquad, SilenceSettlesAtATinyNormalNumber)
   EXPECT_LT(y, 1e-20);
   EXPECT_EQ(std::fpclassify(y), FP_NORMAL);
 }
+
+TEST(Biquad, StabilityOfTheKWeightingShelfByRate)
+{
+  // The shelf's corner is 1682 Hz: at rates below twice that its bilinear design has a pole
+  // outside the unit circle; a pass-through section is stable at any rate.
+  struct Case
+  {
+    double fs;
+    bool stable;
+  };
+  const Case kCases[] = {{1000.0, false}, {2000.0, false}, {3000.0, false}, {3360.0, false},
+                         {3370.0, true},  {4000.0, true},  {48000.0, true}};
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.fs);
+    Biquad shelf;
+    shelf.Setup(1681.974450955532, 1.25872093023256, 1.0, 1.58486470113086, 0.70717523695542, c.fs);
+    EXPECT_EQ(shelf.IsStable(), c.stable);
+    shelf.SetupPassThrough();
+    EXPECT_TRUE(shelf.IsStable());
+    EXPECT_EQ(shelf.Process(0.25), 0.25 + 1e-25);
+  }
+}

@@ -245,6 +245,50 @@ TEST(LevelMeter, ReadsAsCleanOnceAHugeSampleHasLeft)
   }
 }
 
+// Below about 3.4 kHz the K-weighting shelf's design is unstable: there the loudness meters weigh
+// nothing and read the plain loudness of the signal; above it they weigh as always.
+TEST(LevelMeter, LoudnessAtLowRatesIsUnweightedNotDivergent)
+{
+  struct Case
+  {
+    double fs;
+    bool weighted;
+  };
+  const Case kCases[] = {{1000.0, false}, {2000.0, false}, {3000.0, false}, {3300.0, false},
+                         {3400.0, true},  {4000.0, true},  {44100.0, true}};
+  // A 0.5 sine of a tenth of the rate on one channel (whole periods in every window): mean
+  // square 0.125, -9.72 LUFS unweighted.
+  const double unweighted = std::pow(10.0, (10.0 * std::log10(0.125) - 0.691) / 20.0);
+  for (const Case& c : kCases)
+    for (int type : {kMeterEbuMl, kMeterEbuSl})
+    {
+      SCOPED_TRACE("fs " + std::to_string(c.fs) + ", type " + std::to_string(type));
+      LevelMeter m;
+      m.SetMeterType(type, c.fs);
+      EXPECT_TRUE(m.GetShelf().IsStable());
+      EXPECT_TRUE(m.GetHighPass().IsStable());
+      for (const Biquad* f : {&m.GetShelf(), &m.GetHighPass()})
+      {
+        const bool passes = f->GetB0() == 1.0 && f->GetB1() == 0.0 && f->GetB2() == 0.0 && f->GetA1() == 0.0 &&
+                            f->GetA2() == 0.0;
+        EXPECT_EQ(passes, !c.weighted);
+      }
+      for (int i = 0; i < static_cast<int>(4.0 * c.fs); ++i)
+      {
+        const double x = Sine(0.5, i, c.fs / 10.0, c.fs);
+        m.Process(x, 0.0, 1);
+        m.mEnvelope.Process(m.mLevel.load());
+        ASSERT_TRUE(std::isfinite(m.mLevel.load())) << "sample " << i;
+      }
+      EXPECT_TRUE(std::isfinite(m.mLevelMaxShown.load()));
+      EXPECT_TRUE(std::isfinite(m.GetHeldLevelDb()));
+      if (!c.weighted)
+        EXPECT_NEAR(Db(m.mLevel.load()), Db(unweighted), 0.01);
+      else
+        EXPECT_GT(m.mLevel.load(), 0.1);
+    }
+}
+
 TEST(LevelMeter, MeterTypeSetsTheEnvelopeNotTheBallistics)
 {
   LevelMeter m;
