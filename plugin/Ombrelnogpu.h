@@ -195,11 +195,14 @@ public:
   // Left (or mono) and right.
   std::array<Clipper, 2> mClippers;
   // Cross-fade towards the dry input while the plug-in's own bypass is on: state 0 is fully
-  // processed, 1 fully dry.
+  // processed, 1 fully dry. After a set-up the first block starts at its target, so a state that
+  // arrives bypassed (session, preset, default preset) is dry from the first sample; only a
+  // switch while blocks run fades.
   struct BypassFade
   {
     double mCoef = 0.0;
     double mState = 0.0;
+    bool mStartAtTarget = true;
   } mBypassFade;
   std::array<Saturator, 2> mSaturators;
   // Kept in step with the latency; processing never reads them.
