@@ -80,6 +80,9 @@ public:
   int AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue);
   void SetIntParamIfChanged(int paramIdx, int value);
   void SetParamIfChanged(int paramIdx, double value, bool normalized);
+  // The parameter's value, truncated, into an int mirror when it differs; then the control sync,
+  // whether or not it did.
+  void SyncIntParamMirror(int paramIdx, Mirror<int>& mirror);
 
   // What the plug-in core asks of the editor; UI thread only.
   void SyncEditorControls();
