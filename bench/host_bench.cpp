@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@
 namespace
 {
 constexpr int kBlock = 512;
-constexpr int kOversampling = 2, kMeterMode = 7, kSatOn = 15, kSatMode = 17, kSatStages = 18, kSatEven = 19,
+constexpr int kOversampling = 2, kBypass = 3, kMeterMode = 7, kSatOn = 15, kSatMode = 17, kSatStages = 18, kSatEven = 19,
               kSatOdd = 20;
 
 vst2host::Vst2Library& Library()
@@ -84,6 +86,92 @@ BENCHMARK(BM_Host)
   ->ArgNames({"rate", "os", "sat"})
   ->ArgsProduct({{44100, 48000}, {0, 1, 2}, {0, 1, 2, 3}})
   ->Unit(benchmark::kMicrosecond);
+
+// The recursions that decay towards zero in silence (the bypass fade after it was switched off,
+// the "clean" saturator's harmonic filter, the "PEAK" ballistics) must not settle on subnormal
+// numbers, which cost many times a normal multiply-add. One instance hears a loud passage, a
+// bypass switched on and off again and then two minutes of silence (long enough for each of them
+// to reach the subnormal range); the other hears noise all along. Each iteration times one block
+// of each, through processReplacing at 48 kHz, so silence_over_noise is a ratio within one run:
+// about 1 when silence costs what noise does.
+std::unique_ptr<vst2host::Vst2Instance> SilenceInstance()
+{
+  vst2host::HostInfo info;
+  info.blockSize = kBlock;
+  auto plug = vst2host::Vst2Instance::Create(Library(), info);
+  if (!plug) return nullptr;
+  plug->Open();
+  plug->Start();
+  Set(*plug, kMeterMode, "PEAK");
+  Set(*plug, kSatOn, "on");
+  Set(*plug, kSatMode, "clean");
+  Set(*plug, kSatEven, "50");
+  Set(*plug, kSatOdd, "50");
+  return plug;
+}
+
+void RenderSeconds(vst2host::Vst2Instance& plug, double seconds, float amplitude)
+{
+  std::vector<float> l(kBlock), r(kBlock);
+  float* ins[2] = {l.data(), r.data()};
+  const long blocks = std::lround(seconds * 48000.0 / kBlock);
+  for (long b = 0; b < blocks; ++b)
+  {
+    for (int i = 0; i < kBlock; ++i)
+      l[static_cast<size_t>(i)] = r[static_cast<size_t>(i)] =
+        amplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(b * kBlock + i)));
+    plug.Effect().processReplacing(&plug.Effect(), ins, ins, kBlock);
+  }
+}
+
+void BM_SilenceAfterBypass(benchmark::State& state)
+{
+  auto quiet = SilenceInstance();
+  auto noisy = SilenceInstance();
+  if (!quiet || !noisy)
+  {
+    state.SkipWithError("no instance");
+    return;
+  }
+  RenderSeconds(*quiet, 1.0, 0.9f);
+  Set(*quiet, kBypass, "on");
+  RenderSeconds(*quiet, 0.5, 0.9f);
+  Set(*quiet, kBypass, "off");
+  RenderSeconds(*quiet, 120.0, 0.0f);
+
+  // White noise at about -12 dBFS, cycled.
+  std::vector<float> noise(48000);
+  uint32_t seed = 12345;
+  for (float& v : noise)
+  {
+    seed = seed * 1664525u + 1013904223u;
+    v = 0.25f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+  }
+  std::vector<float> silence(kBlock, 0.0f), out(kBlock);
+  float* silent[2] = {silence.data(), silence.data()};
+  float* outs[2] = {out.data(), out.data()};
+  double quietNs = 0.0, noisyNs = 0.0;
+  size_t pos = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state)
+  {
+    float* loud[2] = {noise.data() + pos, noise.data() + pos};
+    pos = (pos + kBlock) % (noise.size() - kBlock);
+    const auto t0 = Clock::now();
+    quiet->Effect().processReplacing(&quiet->Effect(), silent, outs, kBlock);
+    const auto t1 = Clock::now();
+    noisy->Effect().processReplacing(&noisy->Effect(), loud, outs, kBlock);
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(out.data());
+    quietNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    noisyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double frames = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["silence_ns_per_frame"] = quietNs / frames;
+  state.counters["noise_ns_per_frame"] = noisyNs / frames;
+  state.counters["silence_over_noise"] = noisyNs > 0.0 ? quietNs / noisyNs : 0.0;
+}
+BENCHMARK(BM_SilenceAfterBypass)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

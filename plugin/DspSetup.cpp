@@ -80,7 +80,8 @@ bool Ombrelnogpu::ApplyDsp(PreparedDsp& prepared)
   mClipEnvelope.mHoldSamples = static_cast<int32_t>(3.0 * fs);
 
   mMeterInterval.mCounter = 0;
-  mBypassFade.mState = 0.0;
+  mBypassFade.mState = mBypass == 1 ? 1.0 : 0.0;
+  mBypassFade.mStartAtTarget = true;
   // At least one frame, so that rates below 50 Hz cannot divide by zero.
   mMeterInterval.mInterval = std::max(1, static_cast<int>(0.02 * fs));
   mBypassFade.mCoef = std::pow(10.0, -1.0 / (0.05 * fs));

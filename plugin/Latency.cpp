@@ -1,3 +1,4 @@
+#include "platform/iplug/SampleRateLimit.h"
 #include "plugin/Ombrelnogpu.h"
 
 #include <algorithm>
@@ -49,8 +50,9 @@ void Ombrelnogpu::OnProcessorReset()
 {
   const double rate = GetSampleRate();
   const int blockSize = GetBlockSize();
-  // A rate of 0, a NaN or an empty block would divide by zero in the set-up: keep what we have.
-  if (!std::isfinite(rate) || rate < 1.0 || blockSize < 1) return;
+  // A rate of 0, a NaN or an empty block would divide by zero in the set-up, and a rate beyond
+  // the limit would size the meters' windows to gigabytes: keep what we have.
+  if (!std::isfinite(rate) || rate < 1.0 || rate > iplug::kMaxSampleRate || blockSize < 1) return;
 
   // The new rate and block size, the set-up for them and the latency push stay together: a
   // reset on another thread waits. The set-up takes mProcessLock only to swap itself in, and the

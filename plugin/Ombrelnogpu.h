@@ -80,6 +80,9 @@ public:
   int AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int switchIdx, int onValue);
   void SetIntParamIfChanged(int paramIdx, int value);
   void SetParamIfChanged(int paramIdx, double value, bool normalized);
+  // The parameter's value, truncated, into an int mirror when it differs; then the control sync,
+  // whether or not it did.
+  void SyncIntParamMirror(int paramIdx, Mirror<int>& mirror);
 
   // What the plug-in core asks of the editor; UI thread only.
   void SyncEditorControls();
@@ -195,11 +198,14 @@ public:
   // Left (or mono) and right.
   std::array<Clipper, 2> mClippers;
   // Cross-fade towards the dry input while the plug-in's own bypass is on: state 0 is fully
-  // processed, 1 fully dry.
+  // processed, 1 fully dry. After a set-up the first block starts at its target, so a state that
+  // arrives bypassed (session, preset, default preset) is dry from the first sample; only a
+  // switch while blocks run fades.
   struct BypassFade
   {
     double mCoef = 0.0;
     double mState = 0.0;
+    bool mStartAtTarget = true;
   } mBypassFade;
   std::array<Saturator, 2> mSaturators;
   // Kept in step with the latency; processing never reads them.

@@ -103,6 +103,13 @@ void Ombrelnogpu::ProcessFrames(double** inputs, double** outputs, int n, int nP
   const double c = mBypassFade.mCoef;
   const double t = (mBypass == 1 || GetBypassed()) ? 1.0 : 0.0;
   double s = mBypassFade.mState;
+  if (mBypassFade.mStartAtTarget)
+  {
+    // The bypass may have arrived after the set-up (a state, a parameter): no fade from a
+    // signal that was never heard.
+    s = t;
+    mBypassFade.mStartAtTarget = false;
+  }
   ChainScratch& w = mChainScratch;
 
   for (int pos = 0; pos < n; pos += kChainPiece)

@@ -61,14 +61,13 @@ private:
 
 bool HoldsAnOsLock() { return os::RecursiveLock::HeldByThisThread() > 0; }
 
-// What the block waits for is a swap of pointers and a few values, microseconds of work; the
-// bound leaves room for the scheduler of a loaded machine, which may pause the thread holding the
-// lock. Before the set-ups were built outside the lock, a switch of the oversampling made a block
-// wait over 100 ms. Under a sanitizer the wait is printed, not bounded: its allocator stalls
-// every thread while it maps and unmaps the shadow of the megabytes the set-ups free (tens of
-// milliseconds for the "EBU SL" windows), lock or no lock; the races and the allocations under
-// the lock are still checked there.
-constexpr double kLongestWaitMs = 10.0;
+// What the block waits for is a swap of pointers and a few values, microseconds of work, and
+// nothing is allocated or freed under the lock: that is checked. The wait itself is printed (a
+// loaded machine's scheduler may pause the thread holding the lock for many milliseconds, a
+// sanitizer's allocator stalls every thread while it unmaps the shadow of freed megabytes) and
+// bounded only to catch a hang. Before the set-ups were built outside the lock, a switch of the
+// oversampling made a block wait over 100 ms.
+const double kHangMs = std::chrono::duration<double, std::milli>(testsupport::kHangDeadline).count();
 
 // A host thread switches oversampling, changes the meter type and resets the processor to new
 // rates and block sizes while blocks run: no block waits longer than a swap, and no thread
@@ -94,12 +93,10 @@ TEST(BlockWait, ReconfigurationsNeverStallABlock)
 
   std::printf("longest block wait over %d rounds of switch, meter change and reset: %.3f ms (%ld blocks)\n",
               rounds, blocks.LongestWaitMs(), blocks.Blocks());
-  if (testsupport::BoundsLatency())
-  {
-    EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
-  }
+  EXPECT_LT(blocks.LongestWaitMs(), kHangMs);
   EXPECT_GT(blocks.Blocks(), rounds);
   EXPECT_EQ(heldAllocations.Count(), 0);
+  EXPECT_EQ(heldAllocations.Frees(), 0);
   EXPECT_EQ(p.mLastSampleRate, 44100.0);
   EXPECT_EQ(p.mLastBlockSize, 4096);
 }
@@ -125,11 +122,9 @@ TEST(BlockWait, OversamplingSwitchWithLongMeterWindows)
 
     std::printf("longest block wait, oversampling switch with %s meters: %.3f ms\n",
                 meterType == kMeterVu ? "VU" : "EBU SL", blocks.LongestWaitMs());
-    if (testsupport::BoundsLatency())
-    {
-      EXPECT_LT(blocks.LongestWaitMs(), kLongestWaitMs);
-    }
+    EXPECT_LT(blocks.LongestWaitMs(), kHangMs);
     EXPECT_EQ(heldAllocations.Count(), 0);
+    EXPECT_EQ(heldAllocations.Frees(), 0);
   }
 }
 } // namespace

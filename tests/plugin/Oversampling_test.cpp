@@ -134,8 +134,8 @@ TEST(Oversampling, SwitchingTheFactorResetsTheEngine)
   const int latency = chain.P().InitDsp();
   EXPECT_EQ(latency, chain.P().GetOversamplingLatency());
   EXPECT_EQ(chain.P().mOversampler.mFactor, 2);
-  // The fade starts again from the processed side.
-  EXPECT_EQ(chain.P().mBypassFade.mState, 0.0);
+  // The fade starts at its target: bypassed, the dry side.
+  EXPECT_EQ(chain.P().mBypassFade.mState, 1.0);
   EXPECT_EQ(chain.P().mBypassFade.mCoef, std::pow(10.0, -1.0 / (0.05 * 88200.0)));
   EXPECT_EQ(chain.P().mMeterInterval.mInterval, 1764);
   EXPECT_EQ(chain.P().mSaturators[0].mSampleRate, 88200.0);

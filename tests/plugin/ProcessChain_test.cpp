@@ -261,6 +261,8 @@ TEST(ProcessChain, BypassCrossFade)
   EXPECT_DOUBLE_EQ(c, std::pow(10.0, -1.0 / (0.05 * 48000.0)));
   const double x = 0.5, wet = SineShaper(x);
   const int n = 48000 / 2;
+  // Running, so the switch fades (before the first block the fade starts at its target).
+  chain.Run(std::vector<double>(64, x));
 
   chain.P().mBypass = 1;
   const Chain::Out on = chain.Run(std::vector<double>(n, x));
@@ -308,6 +310,7 @@ TEST(ProcessChain, BypassAtProcessingRatesAbove460kHz)
   ASSERT_GT(c, 0.9999);
   const double x = 0.5;
   const std::vector<double> in(3, x);
+  chain.Run(std::vector<double>(64, x));
 
   chain.P().mBypass = 1;
   const int drift = chain.P().mSaturators[0].mDriftCounter;

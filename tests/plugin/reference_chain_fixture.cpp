@@ -83,6 +83,11 @@ void ReferenceChain::ProcessFrames(double** inputs, double** outputs, int n, int
     const double l = inL[i];
     const double r = inR[i];
     const double t = (mP.mBypass == 1 || mP.GetBypassed()) ? 1.0 : 0.0;
+    if (mP.mBypassFade.mStartAtTarget)
+    {
+      s = t;
+      mP.mBypassFade.mStartAtTarget = false;
+    }
     s = (s - t) * c + t;
     double oL = l;
     double oR = r;

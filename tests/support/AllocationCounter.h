@@ -24,8 +24,8 @@ private:
   long long mStartBytes;
 };
 
-// Counts the allocations made on any thread while held() is true on that thread (for example
-// while the thread holds a lock), from construction to destruction. One at a time.
+// Counts the allocations and frees made on any thread while held() is true on that thread (for
+// example while the thread holds a lock), from construction to destruction. One at a time.
 class HeldAllocations
 {
 public:
@@ -35,6 +35,8 @@ public:
   HeldAllocations& operator=(const HeldAllocations&) = delete;
 
   long Count() const;
+  // Frees of memory (null pointers aside).
+  long Frees() const;
 };
 
 // True when malloc itself is replaced (not under AddressSanitizer or ThreadSanitizer, which

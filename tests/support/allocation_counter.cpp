@@ -27,6 +27,7 @@ thread_local long long tBytes = 0;
 // The condition of the open HeldAllocations, and what it counted.
 std::atomic<bool (*)()> gHeld{nullptr};
 std::atomic<long> gHeldAllocations{0};
+std::atomic<long> gHeldFrees{0};
 
 inline void Note(size_t size)
 {
@@ -37,6 +38,13 @@ inline void Note(size_t size)
   }
   if (bool (*held)() = gHeld.load(std::memory_order_acquire); held && held())
     gHeldAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline void NoteFree(const void* p)
+{
+  if (!p) return;
+  if (bool (*held)() = gHeld.load(std::memory_order_acquire); held && held())
+    gHeldFrees.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
@@ -51,10 +59,12 @@ bool CountsMalloc() { return OMB_REPLACE_MALLOC != 0; }
 HeldAllocations::HeldAllocations(bool (*held)())
 {
   gHeldAllocations.store(0);
+  gHeldFrees.store(0);
   gHeld.store(held, std::memory_order_release);
 }
 HeldAllocations::~HeldAllocations() { gHeld.store(nullptr, std::memory_order_release); }
 long HeldAllocations::Count() const { return gHeldAllocations.load(); }
+long HeldAllocations::Frees() const { return gHeldFrees.load(); }
 } // namespace testsupport
 
 #if OMB_REPLACE_MALLOC
@@ -100,7 +110,11 @@ int posix_memalign(void** out, size_t align, size_t size)
   *out = p;
   return 0;
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p)
+{
+  NoteFree(p);
+  __libc_free(p);
+}
 }
 #endif
 
@@ -112,6 +126,13 @@ void* Allocate(size_t size)
   if (!OMB_REPLACE_MALLOC) Note(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
+}
+
+// With free replaced, the free below counts it; otherwise here.
+void Release(void* p)
+{
+  if (!OMB_REPLACE_MALLOC) NoteFree(p);
+  std::free(p);
 }
 
 void* AllocateAligned(size_t size, std::align_val_t align)
@@ -139,11 +160,11 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept
 void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void* operator new(size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
 void* operator new[](size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { Release(p); }

@@ -65,7 +65,11 @@ TEST_F(Vst2Test, BadBlockSizesAndRatesAreRefused)
 {
   for (intptr_t frames : {intptr_t{0}, intptr_t{-4}, intptr_t{1} << (sizeof(intptr_t) * 8 - 2)})
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetBlockSize, 0, frames), 0) << frames;
-  for (float rate : {0.0f, -48000.0f, std::nanf(""), INFINITY})
+  // Up to twice the highest rate interfaces offer; beyond that the meters' windows alone would
+  // take gigabytes.
+  for (float rate : {768000.0f, 1536000.0f, 48000.0f})
+    EXPECT_EQ(plug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, rate), 1) << rate;
+  for (float rate : {0.0f, -48000.0f, std::nanf(""), INFINITY, 1536001.0f, 1e7f, 1e9f})
     EXPECT_EQ(plug->Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, rate), 0) << rate;
   // Still processing as before.
   const auto out = plug->Render(Sine(1024));

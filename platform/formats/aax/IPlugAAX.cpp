@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/iplug/SampleRateLimit.h"
+#include "platform/os/FloatControl.h"
+
 namespace iplug
 {
 namespace
@@ -71,7 +74,7 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* controller)
     const int nIn = AAX_STEM_FORMAT_CHANNEL_COUNT(controller->GetInputStemFormat());
     const int nOut = AAX_STEM_FORMAT_CHANNEL_COUNT(controller->GetOutputStemFormat());
     const double rate = controller->GetSampleRate();
-    if (nIn < 1 || nIn > 2 || nOut < 1 || nOut > 2 || !std::isfinite(rate) || rate <= 0.0)
+    if (nIn < 1 || nIn > 2 || nOut < 1 || nOut > 2 || !std::isfinite(rate) || rate <= 0.0 || rate > kMaxSampleRate)
       return static_cast<AAX_Result>(AAX_ERROR_INVALID_ARGUMENT);
 
     mController.store(controller, std::memory_order_release);
@@ -223,6 +226,7 @@ AAX_Result IPlugAAX::RenderAudio(const float* const* inputs, float* const* outpu
   if (const AAX_Result bad = CheckRenderArguments(inputs, outputs, nFrames, nIn, nOut); bad != AAX_SUCCESS || nFrames == 0)
     return bad;
 
+  const os::ScopedFlushDenormals flushDenormals;
   const AAX_Result result = Guarded([&] {
     if (nFrames > GetBlockSize()) GrowBlockSize(nFrames);
     const size_t n = static_cast<size_t>(nFrames);
@@ -245,6 +249,7 @@ AAX_Result IPlugAAX::RenderAudio(const double* const* inputs, double* const* out
   if (const AAX_Result bad = CheckRenderArguments(inputs, outputs, nFrames, nIn, nOut); bad != AAX_SUCCESS || nFrames == 0)
     return bad;
 
+  const os::ScopedFlushDenormals flushDenormals;
   const AAX_Result result = Guarded([&] {
     if (nFrames > GetBlockSize()) GrowBlockSize(nFrames);
     // The processor reads its inputs only; a mono side is given the one channel twice, and a

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/formats/vst2/Vst2Text.h"
+#include "platform/iplug/SampleRateLimit.h"
 
 namespace iplug
 {
@@ -322,7 +323,8 @@ void IPlugVST2::OpenFromHost()
 
 intptr_t IPlugVST2::SetSampleRateFromHost(float rate)
 {
-  if (!std::isfinite(rate) || rate <= 0.0f) return 0;
+  // A rate no interface runs at would size the meters' windows to gigabytes: refused like 0.
+  if (!std::isfinite(rate) || rate <= 0.0f || rate > kMaxSampleRate) return 0;
   SetSampleRate(rate);
   OnProcessorReset();
   return 1;

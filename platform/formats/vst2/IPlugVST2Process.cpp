@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/formats/vst2/IPlugVST2.h"
+#include "platform/os/FloatControl.h"
 
 namespace iplug
 {
@@ -29,6 +30,7 @@ void IPlugVST2::ProcessHostBlock(T** inputs, T** outputs, int frames, bool accum
   for (int c = 0; c < nOut; ++c)
     if (!outputs[c]) return;
 
+  const os::ScopedFlushDenormals flushDenormals;
   const int piece = mBufferFrames.load(std::memory_order_acquire);
   double* ins[2] = {mInBuffers[0].data(), mInBuffers[1].data()};
   double* outs[2] = {mOutBuffers[0].data(), mOutBuffers[1].data()};

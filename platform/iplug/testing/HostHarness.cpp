@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/FloatControl.h"
+
 namespace iplug::testing
 {
 void RecordingHost::BeginInformHostOfParamChange(int)
@@ -94,6 +96,8 @@ void HostHarness::ProcessBlock(const double* inL, const double* inR, double* out
 {
   double* in[2] = {const_cast<double*>(inL), const_cast<double*>(inR)};
   double* out[2] = {outL, outR};
+  // As the format layers do around every block.
+  const os::ScopedFlushDenormals flushDenormals;
   mPlugin->ProcessBuffers(in, out, n);
 }
 

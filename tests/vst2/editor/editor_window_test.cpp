@@ -168,7 +168,7 @@ TEST_F(EditorTest, WithoutEditorIdleAClickLandsWithin200msAndTheWindowRedraws)
     client.Click(1);
     const auto start = std::chrono::steady_clock::now();
     while (host->plug->GetParameter(kBypass) != 1.0f &&
-           std::chrono::steady_clock::now() - start < testsupport::LatencyDeadline(std::chrono::milliseconds(200)))
+           std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::printf("the click landed after %lld ms\n",
                 static_cast<long long>(

@@ -1,4 +1,5 @@
 #include "platform/formats/aax/IPlugAAX.h"
+#include "platform/os/FloatControl.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ public:
   {
     if (throwInProcess) throw std::runtime_error("process");
     ++blocks;
+    controlInBlock = os::ReadFloatControl();
     for (int c = 0; c < 2; ++c)
       for (int i = 0; i < n; ++i) out[c][i] = 2.0 * in[c][i];
   }
@@ -76,6 +78,7 @@ public:
   std::vector<Change> changes;
   std::vector<int> resetBlockSizes;
   int blocks = 0;
+  os::FloatControlWord controlInBlock = 0;
   bool throwInProcess = false;
   bool throwOnWrite = false;
   bool failWrite = false;
@@ -161,11 +164,33 @@ TEST(IPlugAAXInit, RefusesWhatItCannotRunAndChangesNothing)
   noStem.in = AAX_eStemFormat_None;
   RecordingController badRate;
   badRate.rate = std::nan("");
-  for (RecordingController* c : {&noStem, &badRate})
-    EXPECT_EQ(plug.Initialize(c), AAX_ERROR_INVALID_ARGUMENT);
+  // Beyond twice the highest rate interfaces offer, as a rate of 0.
+  RecordingController tooHigh, farTooHigh, zero;
+  tooHigh.rate = 1536001.0;
+  farTooHigh.rate = 1e9;
+  zero.rate = 0.0;
+  for (RecordingController* c : {&noStem, &badRate, &tooHigh, &farTooHigh, &zero})
+    EXPECT_EQ(plug.Initialize(c), AAX_ERROR_INVALID_ARGUMENT) << c->rate;
   EXPECT_EQ(plug.GetHost(), iplug::kHostUnidentifiedId);
   EXPECT_TRUE(plug.changes.empty());
   EXPECT_TRUE(plug.resetBlockSizes.empty());
+}
+
+TEST(IPlugAAXInit, RatesUpToTheLimitAreTaken)
+{
+  for (double rate : {768000.0, 1536000.0})
+  {
+    RecordingController controller;
+    controller.rate = rate;
+    TestPlug plug;
+    ASSERT_EQ(plug.Initialize(&controller), AAX_SUCCESS) << rate;
+    EXPECT_EQ(plug.GetSampleRate(), rate);
+    // A later initialisation beyond the limit keeps the rate.
+    controller.rate = 1e7;
+    EXPECT_EQ(plug.Initialize(&controller), AAX_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(plug.GetSampleRate(), rate);
+    EXPECT_EQ(plug.resetBlockSizes.size(), 1u);
+  }
 }
 
 TEST(IPlugAAXInit, CountsLiveInstances)
@@ -468,3 +493,33 @@ TEST_F(IPlugAAXTest, APresetRecallSendsEveryParameterAgainAsAUIChangeAndToTheHos
   EXPECT_EQ(controller.log, (std::vector<std::string>{"touch 1", "release 1", "touch 2", "release 2", "touch 3", "release 3"}));
 }
 } // namespace
+
+// Subnormal numbers are flushed inside every render call, float or double, and the host gets its
+// own control word back, status flags included.
+TEST_F(IPlugAAXTest, RenderFlushesSubnormalsAndGivesTheHostItsControlWordBack)
+{
+  const os::FloatControlWord flush = os::FlushDenormalsBits();
+  if (flush == 0) GTEST_SKIP() << "no flush-to-zero control on this processor";
+  std::vector<float> fin(64, 0.25f), foutL(64), foutR(64);
+  std::vector<double> din(64, 0.25), doutL(64), doutR(64);
+  const float* fi[2] = {fin.data(), fin.data()};
+  float* fo[2] = {foutL.data(), foutR.data()};
+  const double* di[2] = {din.data(), din.data()};
+  double* dO[2] = {doutL.data(), doutR.data()};
+
+  const os::FloatControlWord original = os::ReadFloatControl();
+  // Rounding towards zero and no flushing: a word no default leaves behind.
+  const os::FloatControlWord host = (original & ~flush) | 0x6000;
+  for (bool useDouble : {false, true})
+  {
+    plug.controlInBlock = 0;
+    os::WriteFloatControl(host);
+    const AAX_Result result = useDouble ? plug.RenderAudio(di, dO, 64) : plug.RenderAudio(fi, fo, 64);
+    const os::FloatControlWord after = os::ReadFloatControl();
+    os::WriteFloatControl(original);
+    ASSERT_EQ(result, AAX_SUCCESS);
+    EXPECT_EQ(after, host) << (useDouble ? "double" : "float");
+    EXPECT_EQ(plug.controlInBlock & flush, flush) << (useDouble ? "double" : "float");
+    EXPECT_EQ(plug.controlInBlock & 0x6000, 0x6000u) << "the host's rounding is kept";
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/formats/vst2/IPlugVST2.h"
+#include "platform/os/FloatControl.h"
 
 namespace
 {
@@ -67,10 +70,19 @@ public:
     if (mThrow) throw std::runtime_error("change refused");
   }
   void OnIdleTick() override { ++gTicks; }
-  intptr_t Dispatch(int32_t op, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr)
+  void OnProcessorReset() override { ++resets; }
+  void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override
   {
-    return GetAEffect()->dispatcher(GetAEffect(), op, index, value, ptr, 0.0f);
+    controlInBlock = os::ReadFloatControl();
+    IPlugVST2::ProcessAudioBlock(inputs, outputs, nFrames);
   }
+  intptr_t Dispatch(int32_t op, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+  {
+    return GetAEffect()->dispatcher(GetAEffect(), op, index, value, ptr, opt);
+  }
+
+  int resets = 0;
+  os::FloatControlWord controlInBlock = 0;
 
 private:
   bool mThrow;
@@ -152,4 +164,75 @@ TEST_F(IPlugVST2Test, ExceptionsStayInsideThePlugIn)
   EXPECT_NO_THROW(EXPECT_EQ(plug.Dispatch(vst2::kEffOpen), 0));
   EXPECT_NO_THROW(plug.Dispatch(vst2::kEffString2Parameter, 0, 0, const_cast<char*>("0.5")));
   plug.StopIdleTimer();
+}
+
+// Subnormal numbers are flushed inside every block and the host gets its own control word back,
+// status flags included, from each of the three process calls.
+TEST_F(IPlugVST2Test, BlocksFlushSubnormalsAndGiveTheHostItsControlWordBack)
+{
+  const os::FloatControlWord flush = os::FlushDenormalsBits();
+  if (flush == 0) GTEST_SKIP() << "no flush-to-zero control on this processor";
+  TestPlug plug;
+  ASSERT_EQ(plug.Dispatch(vst2::kEffSetBlockSize, 0, 64), 1);
+  vst2::AEffect* e = plug.GetAEffect();
+  std::vector<float> fl(64, 0.25f), fr(64, -0.5f);
+  std::vector<double> dl(64, 0.25), dr(64, -0.5);
+  float* fin[2] = {fl.data(), fr.data()};
+  double* din[2] = {dl.data(), dr.data()};
+
+  const os::FloatControlWord original = os::ReadFloatControl();
+  // Rounding towards zero and no flushing: a word no default leaves behind.
+  const os::FloatControlWord host = (original & ~flush) | 0x6000;
+  const struct
+  {
+    const char* name;
+    std::function<void()> call;
+  } entries[] = {
+    {"process", [&] { e->process(e, fin, fin, 64); }},
+    {"processReplacing", [&] { e->processReplacing(e, fin, fin, 64); }},
+    {"processDoubleReplacing", [&] { e->processDoubleReplacing(e, din, din, 64); }},
+  };
+  for (const auto& entry : entries)
+  {
+    plug.controlInBlock = 0;
+    os::WriteFloatControl(host);
+    entry.call();
+    const os::FloatControlWord after = os::ReadFloatControl();
+    os::WriteFloatControl(original);
+    EXPECT_EQ(after, host) << entry.name;
+    EXPECT_EQ(plug.controlInBlock & flush, flush) << entry.name;
+    EXPECT_EQ(plug.controlInBlock & 0x6000, 0x6000u) << entry.name << ": the host's rounding is kept";
+  }
+}
+
+// Rates up to the limit are taken; above it, as for 0, the host hears 0, the previous rate stays
+// and no reset (so no set-up for the rate) runs.
+TEST_F(IPlugVST2Test, SampleRatesAboveTheLimitAreRefusedLikeZero)
+{
+  TestPlug plug;
+  const struct
+  {
+    float rate;
+    intptr_t answer;
+  } cases[] = {{768000.0f, 1}, {1536000.0f, 1}, {1536001.0f, 0}, {1e7f, 0}, {1e9f, 0}, {0.0f, 0}, {44100.0f, 1}};
+  double previous = plug.GetSampleRate();
+  for (const auto& c : cases)
+  {
+    const int resets = plug.resets;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(plug.Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, c.rate), c.answer) << c.rate;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::printf("rate %.0f: answered in %.3f ms\n", static_cast<double>(c.rate), took.count());
+    if (c.answer)
+    {
+      EXPECT_EQ(plug.GetSampleRate(), static_cast<double>(c.rate));
+      EXPECT_EQ(plug.resets, resets + 1);
+      previous = plug.GetSampleRate();
+    }
+    else
+    {
+      EXPECT_EQ(plug.GetSampleRate(), previous) << c.rate;
+      EXPECT_EQ(plug.resets, resets) << c.rate;
+    }
+  }
 }

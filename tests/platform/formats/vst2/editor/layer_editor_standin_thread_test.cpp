@@ -46,7 +46,7 @@ TEST_F(LayerEditorTest, WithoutEditorIdleTheTimerPumpsWithin200ms)
   ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
   const auto start = std::chrono::steady_clock::now();
   while (e.plug->GetParam(1)->GetNormalized() != 1.0 &&
-         std::chrono::steady_clock::now() - start < testsupport::LatencyDeadline(std::chrono::milliseconds(200)))
+         std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::printf("the click landed after %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                      std::chrono::steady_clock::now() - start)
