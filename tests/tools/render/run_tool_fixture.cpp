@@ -2,6 +2,7 @@
 #include "tests/tools/render/RunTool.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,6 +36,15 @@ std::vector<char*> Argv(const std::vector<std::string>& args)
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   return argv;
+}
+
+// Root writes files whatever their mode: permission checks need an ordinary user.
+void BecomeUser()
+{
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNoGroup = 65534;
+  if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
+    std::_Exit(kNoUserExit);
 }
 
 [[noreturn]] void Exec(const std::vector<char*>& argv)
@@ -124,6 +134,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
     }
     RedirectTo(outPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(errPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    if (options.asUser) BecomeUser();
     Exec(argv);
   }
   if (options.stdinPipe)
