@@ -27,6 +27,12 @@ enum class Outcome
   kDied,   // a signal ended it: SIGALRM when the call hung
 };
 
+// In a child process: becomes "nobody" when running as root. False when that failed.
+inline bool BecomeOrdinaryUser()
+{
+  return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0);
+}
+
 namespace detail
 {
 inline Outcome RunInChild(const std::function<bool()>& fn, bool dropRoot, rlim_t fileSizeLimit)
@@ -36,9 +42,7 @@ inline Outcome RunInChild(const std::function<bool()>& fn, bool dropRoot, rlim_t
   if (pid == 0)
   {
     ::alarm(10);
-    if (dropRoot && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(3);
+    if (dropRoot && !BecomeOrdinaryUser()) ::_exit(3);
     if (fileSizeLimit > 0)
     {
       std::signal(SIGXFSZ, SIG_IGN);

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "tests/platform/os/AsUser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/render/RunTool.h"
 
@@ -45,6 +48,7 @@ struct Scene
   ino_t inode = 0;
   std::string fifoBytes; // what a reader of the FIFO received
   std::thread reader;
+  std::atomic<bool> readerDone{false};
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
   ~Scene()
@@ -62,6 +66,7 @@ struct Scene
       char buf[65536];
       for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof(buf))) > 0;) fifoBytes.append(buf, size_t(n));
       if (fd >= 0) ::close(fd);
+      readerDone = true;
     });
     return path;
   }
@@ -70,16 +75,18 @@ struct Scene
   void FinishReader()
   {
     if (!reader.joinable()) return;
-    const int fd = ::open((dir + "/pipe").c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
+    while (!readerDone)
+    {
+      // Fails while no reader has the FIFO open yet.
+      const int fd = ::open((dir + "/pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0)
+      {
+        ::close(fd);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     reader.join();
-  }
-  // Hands the folder to the user the tool runs as (nothing to do when not root).
-  void GiveToUser() const
-  {
-    if (::geteuid() != 0) return;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) (void)::lchown(e.path().c_str(), 65534, 65534);
-    (void)::lchown(dir.c_str(), 65534, 65534);
   }
 };
 
@@ -207,7 +214,7 @@ TEST(OutputFiles, HandledAsSoxHandlesThem)
       std::printf("skipped: %s (needs root to make a device node)\n", c.what);
       continue;
     }
-    if (c.asUser) scene.GiveToUser();
+    if (c.asUser) asuser::GiveToUser(scene.dir);
     rendertest::ToolOptions options;
     options.asUser = c.asUser;
     const auto run = RunTool({"--signal", "sine", out, "--format", c.format}, options);

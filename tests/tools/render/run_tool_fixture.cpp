@@ -2,7 +2,6 @@
 #include "tests/tools/render/RunTool.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "tests/platform/os/AsUser.h"
 
 namespace rendertest
 {
@@ -36,15 +37,6 @@ std::vector<char*> Argv(const std::vector<std::string>& args)
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   return argv;
-}
-
-// Root writes files whatever their mode: permission checks need an ordinary user.
-void BecomeUser()
-{
-  constexpr uid_t kNobody = 65534;
-  constexpr gid_t kNoGroup = 65534;
-  if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
-    std::_Exit(kNoUserExit);
 }
 
 [[noreturn]] void Exec(const std::vector<char*>& argv)
@@ -134,7 +126,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
     }
     RedirectTo(outPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(errPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    if (options.asUser) BecomeUser();
+    // Root writes files whatever their mode: permission checks need an ordinary user.
+    if (options.asUser && !asuser::BecomeOrdinaryUser()) std::_Exit(kNoUserExit);
     Exec(argv);
   }
   if (options.stdinPipe)
