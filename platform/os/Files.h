@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // File services for the plug-in core. Paths are UTF-8 and use '/' as separator.
@@ -13,8 +12,8 @@ constexpr char kPathSeparator = '/';
 // True when a folder exists at path afterwards.
 bool CreateFolderIfMissing(const std::string& path);
 
-// The names of the regular files directly in folder, sorted by byte value (strcmp). Folders,
-// devices and "." / ".." are left out. False when the folder cannot be listed.
+// The names of the regular files directly in folder, links to regular files among them, sorted
+// by byte value (strcmp). Folders, devices, broken links and "." / ".." are left out. False when the folder cannot be listed.
 bool ListRegularFiles(const std::string& folder, std::vector<std::string>& names);
 
 enum class ReadResult
@@ -25,11 +24,8 @@ enum class ReadResult
   kReadError,
 };
 
-// Reads the whole file into out. A file longer than maxBytes is not read. out is only
-// changed on success.
+// Reads the whole file into out. Anything but a regular file (a FIFO, a device) is refused before
+// a byte is read, without waiting. A file longer than maxBytes is not read. out is only changed
+// on success.
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out);
-
-// Replaces the file at path with data, or leaves it untouched: the bytes go to a new file in
-// the same folder, which is flushed to disk and then renamed over path. False on any failure.
-bool WriteFileAtomic(const std::string& path, std::string_view data);
 } // namespace os

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/iplug/IPluginBase.h"
+#include "platform/os/FileWriter.h"
 #include "platform/os/Files.h"
 #include "platform/os/TextCodec.h"
 #include "plugin/persistence/IXMLPreset.h"
@@ -58,8 +59,8 @@ bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::stri
     content.mParams.push_back({plugin.GetParam(i)->GetName(), plugin.GetParam(i)->Value()});
   const std::string text = PrintPresetXML(content);
   // Never truncate the target first: a full disk or a reader in another instance must find the
-  // old file or the new one, whole.
-  return !text.empty() && os::WriteFileAtomic(path, text);
+  // old file or the new one, whole. A link is written through, the file's mode kept.
+  return !text.empty() && os::WriteWholeFile(path, text);
 }
 
 bool IXMLPreset::SaveDefaultPresetXML(const iplug::IPluginBase& plugin, std::string folder) const

@@ -120,14 +120,48 @@ TEST_F(Vst2ChunkTest, DamagedFramingIsRejected)
   ExpectRejected(true, damaged(program, [](auto& b) { WriteInt(b, 8 + 28, -1); }), "negative text length");
   ExpectRejected(true, damaged(program, [](auto& b) { WriteInt(b, 8 + 28, 1 << 30); }), "oversized text length");
   ExpectRejected(true, damaged(program, [](auto& b) { b[8 + 32] = '#'; }), "state text");
-  ExpectRejected(true, damaged(program, [](auto& b) { b.push_back(0); }), "program trailing byte");
+  // Damage is still damage when bytes follow: a block whose end was lost (zeros in its place),
+  // or whose text is broken, followed by padding.
+  ExpectRejected(true, damaged(program, [](auto& b) { b.resize(b.size() - 30); b.resize(b.size() + 30 + 7); }),
+                 "program cut short, then padded");
+  ExpectRejected(true, damaged(program, [](auto& b) { b[8 + 32] = '#'; b.resize(b.size() + 4096, 0xAB); }),
+                 "state text, then trailing bytes");
   ExpectRejected(false, damaged(bank, [](auto& b) { b[0] = 'x'; }), "bank magic");
   ExpectRejected(false, damaged(bank, [](auto& b) { WriteInt(b, 8, -1); }), "negative name length");
   ExpectRejected(false, damaged(bank, [](auto& b) { WriteInt(b, 8, 0x7FFFFFFF); }), "huge name length");
   ExpectRejected(false, damaged(bank, [](auto& b) { WriteInt(b, 8, 256); }), "name longer than a slot");
   ExpectRejected(false, damaged(bank, [&](auto& b) { b[12 + static_cast<size_t>(ReadInt(b, 8))] = 7; }),
                  "initialised flag");
-  ExpectRejected(false, damaged(bank, [](auto& b) { b.push_back(0); }), "bank trailing byte");
+  ExpectRejected(false, damaged(bank, [](auto& b) { b.resize(b.size() - 30); b.resize(b.size() + 30 + 4096); }),
+                 "bank cut short, then padded");
+}
+
+// Some hosts hand a chunk back rounded up in size: the block is read and what follows ignored.
+TEST_F(Vst2ChunkTest, TrailingBytesAfterTheBlockAreIgnored)
+{
+  Customize(*plug);
+  const std::vector<float> saved = plug->AllParameters();
+  for (bool program : {true, false})
+  {
+    const std::vector<uint8_t> chunk = plug->GetChunk(program);
+    for (size_t extra : {size_t{1}, size_t{7}, size_t{4096}})
+    {
+      for (uint8_t fill : {uint8_t{0}, uint8_t{0xAB}})
+      {
+        SCOPED_TRACE(std::string(program ? "program" : "bank") + " + " + std::to_string(extra) + " bytes of " +
+                     std::to_string(fill));
+        std::vector<uint8_t> padded = chunk;
+        padded.resize(chunk.size() + extra, fill);
+        auto other = Make();
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other->AllParameters(), saved);
+        ASSERT_EQ(other->SetChunk(program, padded), 1);
+        EXPECT_EQ(other->AllParameters(), saved);
+        // What the host gets back is the block alone.
+        EXPECT_EQ(other->GetChunk(program), chunk);
+      }
+    }
+  }
 }
 
 TEST_F(Vst2ChunkTest, BadSizesAndPointersAreRejected)

@@ -2,10 +2,10 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace render
@@ -15,31 +15,6 @@ namespace
 namespace fs = std::filesystem;
 
 SNDFILE* Handle(void* file) { return static_cast<SNDFILE*>(file); }
-
-// A new, empty, hidden file beside `path`; "" when none can be made there.
-std::string CreateTempFileBeside(const std::string& path)
-{
-  const fs::path target(path);
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt)
-  {
-    // Appended piece by piece: g++ 12 at -O3 warns falsely about "." + a temporary string.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".render-";
-    name += std::to_string(random());
-    const fs::path temp = target.parent_path() / name;
-    // "x": fails when the name exists, so no other file is ever taken over.
-    if (std::FILE* f = std::fopen(temp.c_str(), "wbx"))
-    {
-      std::fclose(f);
-      return temp.string();
-    }
-    std::error_code ec;
-    if (!fs::exists(temp, ec)) return "";
-  }
-  return "";
-}
 } // namespace
 
 SoundFileWriter::~SoundFileWriter() { Discard(); }
@@ -60,20 +35,25 @@ bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, 
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  mTempPath = CreateTempFileBeside(path);
-  if (mTempPath.empty())
+  if (!mOut.Open(path, os::NonRegularTarget::kWriteInto) || !mOut.Truncate())
   {
-    error = "cannot write in the folder of " + path;
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    Discard();
     return false;
   }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
   info.format = format.format;
-  mFile = sf_open(mTempPath.c_str(), SFM_WRITE, &info);
+  // libsndfile gets a descriptor of its own: it closes the one it is given when it fails, whatever
+  // it was told.
+  const int fd = mOut.DuplicateFd();
+  mFile = fd < 0 ? nullptr : sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
   if (!mFile)
   {
-    error = "cannot write " + path + ": " + sf_strerror(nullptr);
+    error = "cannot write " + path + ": " + (fd < 0 ? std::strerror(errno) : sf_strerror(nullptr));
+    // WAV, AIFF and the like go back to their header at the end, which a pipe cannot do.
+    if (mOut.IntoFifo()) error += " (AU, FLAC and OGG stream into a pipe)";
     Discard();
     return false;
   }
@@ -107,27 +87,29 @@ bool SoundFileWriter::Commit(std::string& error)
   sf_write_sync(Handle(mFile));
   const int closed = sf_close(Handle(mFile));
   mFile = nullptr;
-  std::error_code ec;
-  if (closed == 0) fs::rename(mTempPath, mPath, ec);
-  if (closed != 0 || ec)
+  if (closed != 0)
   {
-    error = "cannot write " + mPath + (ec ? ": " + ec.message() : std::string());
+    error = "cannot write " + mPath + ": " + sf_error_number(closed);
     Discard();
     return false;
   }
-  mTempPath.clear();
+  if (!mOut.Commit())
+  {
+    error = "cannot write " + mPath + ": " + std::strerror(errno);
+    return false;
+  }
   return true;
+}
+
+std::string SoundFileWriter::Leftover() const
+{
+  return mOut.InPlace() ? mPath + " was written in place and is incomplete" : mPath + " left unchanged";
 }
 
 void SoundFileWriter::Discard()
 {
   if (mFile) sf_close(Handle(mFile));
   mFile = nullptr;
-  if (!mTempPath.empty())
-  {
-    std::error_code ec;
-    fs::remove(mTempPath, ec);
-  }
-  mTempPath.clear();
+  mOut.Abandon();
 }
 } // namespace render

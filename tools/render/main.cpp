@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     if (!renderer.Set(name, value, error)) return Fail(error);
   const int latency = renderer.Latency();
 
-  // From here on an interrupt stops the render between blocks, and the temporary file goes.
+  // From here on an interrupt stops the render between blocks, and a temporary file goes.
   render::CatchInterrupts();
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
@@ -101,8 +101,8 @@ int main(int argc, char** argv)
   render::LoopResult result;
   if (!render::RunRender(*source, renderer, writer, latency, opts.align, progress, render::InterruptFlag(), result,
                          error))
-    return Fail(error + "; " + opts.output + " left unchanged");
-  if (result.interrupted) return Fail("interrupted; " + opts.output + " left unchanged");
+    return Fail(error + "; " + writer.Leftover());
+  if (result.interrupted) return Fail("interrupted; " + writer.Leftover());
   if (!writer.Commit(error)) return Fail(error);
 
   std::printf("rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",

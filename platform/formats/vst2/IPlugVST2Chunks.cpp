@@ -44,8 +44,8 @@ intptr_t IPlugVST2::GetChunk(bool program, void** data)
   return mChunkOut.Size();
 }
 
-// Nothing is applied until the whole chunk is known to be intact; a damaged one fails and leaves
-// the parameters and the program slots as they were.
+// Nothing is applied until every block of the chunk is known to be intact; a damaged or cut one
+// fails and leaves the parameters and the program slots as they were.
 intptr_t IPlugVST2::SetChunk(bool program, const void* data, intptr_t size)
 {
   if (!data || size <= 0 || size > kMaxChunkBytes) return 0;
@@ -63,8 +63,9 @@ intptr_t IPlugVST2::SetChunk(bool program, const void* data, intptr_t size)
 
   if (!program && framed && version >= vst2::kChunkVersion) return ReadBank(chunk, pos) ? 1 : 0;
 
+  // Bytes after the block are ignored: some hosts hand back chunks rounded up in size.
   const int end = CheckStateChunk(chunk, pos);
-  if (end != chunk.Size()) return 0;
+  if (end <= pos) return 0;
   const StateReadResult read = ReadStateChunkChecked(chunk, pos);
   if (!read.applied || read.pos != end) return 0;
   ModifyCurrentPreset();
@@ -103,7 +104,7 @@ bool IPlugVST2::ReadBank(const IByteChunk& chunk, int pos)
       pos = slot.blockEnd;
     }
   }
-  if (pos != chunk.Size()) return false;
+  // Bytes after the last slot are ignored, as after a single block.
 
   // Second pass: apply slot by slot, each slot then holding the state it produced.
   for (size_t i = 0; i < slots.size(); ++i)

@@ -1,10 +1,13 @@
 #include "platform/os/Files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/platform/os/AsUser.h"
 #include "tests/support/TempFolder.h"
 
 namespace
@@ -13,14 +16,6 @@ using testsupport::ReadFile;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(CreateFolderIfMissing, CreatesOneLevelAndLeavesWhatExists)
 {
@@ -48,10 +43,17 @@ TEST(ListRegularFiles, RegularFilesOnlyInByteOrder)
   TempFolder tmp;
   for (const char* name : {"b.kpf", "A.kpf", "a.KPF", "_x", "Z", "\xE9t\xE9"}) WriteFile(tmp / name, "");
   fs::create_directory(tmp / "dir.kpf");
+  // Links count by what they lead to: a regular file, however many links away, is listed.
+  fs::create_symlink("A.kpf", tmp / "l1.kpf");
+  fs::create_symlink(tmp / "l1.kpf", tmp / "l2.kpf");
+  fs::create_symlink("dir.kpf", tmp / "ldir.kpf");
+  fs::create_symlink("missing.kpf", tmp / "lgone.kpf");
+  fs::create_symlink("/dev/null", tmp / "ldev.kpf");
+  ::mkfifo((tmp / "fifo.kpf").c_str(), 0666);
 
   std::vector<std::string> names{"stale"};
   ASSERT_TRUE(os::ListRegularFiles(tmp.Path(), names));
-  EXPECT_EQ(names, (std::vector<std::string>{"A.kpf", "Z", "_x", "a.KPF", "b.kpf", "\xE9t\xE9"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.kpf", "Z", "_x", "a.KPF", "b.kpf", "l1.kpf", "l2.kpf", "\xE9t\xE9"}));
 }
 
 TEST(ListRegularFiles, MissingEmptyAndNonFolder)
@@ -94,33 +96,33 @@ TEST(ReadWholeFile, ReadsUpToTheLimitAndNoFurther)
   EXPECT_EQ(out, "old");
 }
 
-TEST(WriteFileAtomic, CreatesAndReplacesWithoutLeftovers)
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileWithoutWaiting)
 {
   TempFolder tmp;
-  const std::string target = tmp / "default.kpf";
-  ASSERT_TRUE(os::WriteFileAtomic(target, "first"));
-  EXPECT_EQ(ReadFile(target), "first");
-  ASSERT_TRUE(os::WriteFileAtomic(target, std::string("second\0", 7)));
-  EXPECT_EQ(ReadFile(target), std::string("second\0", 7));
-  ASSERT_TRUE(os::WriteFileAtomic(target, ""));
-  EXPECT_EQ(ReadFile(target), "");
-  EXPECT_EQ(Entries(tmp.Path()), (std::vector<std::string>{"default.kpf"}));
-}
-
-TEST(WriteFileAtomic, FailureLeavesTheDiskAsItWas)
-{
-  TempFolder tmp;
-  EXPECT_FALSE(os::WriteFileAtomic(tmp / "missing/x.kpf", "data"));
-  EXPECT_FALSE(fs::exists(tmp / "missing"));
-
-  // The rename cannot replace a folder: the folder and its content stay, no temporary is left.
-  fs::create_directory(tmp / "taken");
-  WriteFile(tmp / "taken/inner", "keep");
-  EXPECT_FALSE(os::WriteFileAtomic(tmp / "taken", "data"));
-  EXPECT_EQ(ReadFile(tmp / "taken/inner"), "keep");
-  EXPECT_EQ(Entries(tmp.Path()), (std::vector<std::string>{"taken"}));
-
-  EXPECT_FALSE(os::WriteFileAtomic("", "data"));
-  EXPECT_FALSE(os::WriteFileAtomic(tmp.Path() + "/", "data"));
+  ::mkfifo((tmp / "plugin.ini").c_str(), 0666);
+  fs::create_symlink("plugin.ini", tmp / "link.ini");
+  WriteFile(tmp / "real.ini", "HasUI=0");
+  fs::create_symlink("real.ini", tmp / "good.ini");
+  asuser::GiveToUser(tmp.Path());
+  struct Case
+  {
+    std::string path;
+    os::ReadResult result;
+  };
+  for (const Case& c : {Case{tmp / "plugin.ini", os::ReadResult::kCannotOpen},
+                        Case{tmp / "link.ini", os::ReadResult::kCannotOpen},
+                        Case{"/dev/zero", os::ReadResult::kCannotOpen},
+                        Case{tmp / "good.ini", os::ReadResult::kOk}})
+  {
+    SCOPED_TRACE(c.path);
+    // In a child: a read that waits for a writer would hold the test, not fail it.
+    const asuser::Outcome outcome = asuser::Run([&] {
+      std::string out = "old";
+      const os::ReadResult r = os::ReadWholeFile(c.path, 100, out);
+      return r == c.result && out == (r == os::ReadResult::kOk ? "HasUI=0" : "old");
+    });
+    if (outcome == asuser::Outcome::kNoUser) GTEST_SKIP() << "running as root and cannot become an ordinary user";
+    EXPECT_EQ(outcome, asuser::Outcome::kTrue);
+  }
 }
 } // namespace

@@ -158,9 +158,13 @@ TEST(UserPresets, RescanTakesCandidatesInOrderNamedByContent)
   WriteFile(dir + "/notes.txt", PresetFile("notes", mode));
   WriteFile(dir + "/broken.kpf", PresetFile("broken", mode + "<Other />"));
   std::filesystem::create_directory(dir + "/dir.kpf");
+  // A link counts as the file it leads to; one that leads nowhere is skipped.
+  WriteFile(plugin.mFormatDataFolder + "/kept elsewhere.xml", PresetFile("Linked", mode));
+  std::filesystem::create_symlink(plugin.mFormatDataFolder + "/kept elsewhere.xml", dir + "/linked.kpf");
+  std::filesystem::create_symlink("gone.xml", dir + "/gone.kpf");
 
   plugin.RescanUserPresets();
-  EXPECT_EQ(UserNames(plugin), (std::vector<std::string>{"Warm 2", "Bee", "Caf\xC3\xA9"}));
+  EXPECT_EQ(UserNames(plugin), (std::vector<std::string>{"Warm 2", "Bee", "Linked", "Caf\xC3\xA9"}));
 
   // A record holds the file's values and the defaults for the rest.
   const std::vector<double> values = DecodeRecord(plugin, plugin.mPresetLibrary.mUserPresets[0]->mChunk);

@@ -1,5 +1,7 @@
 #include "plugin/persistence/IMPlugPaths.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "plugin/Ombrelnogpu.h"
+#include "tests/platform/os/AsUser.h"
 #include "tests/support/DataHome.h"
 
 namespace
@@ -74,6 +77,24 @@ TEST(Settings, HasUITable)
     EXPECT_EQ(plugin->GetIniInt("GUI", "HasUI", 1), c.expected);
     EXPECT_EQ(plugin->HasUI(), c.expected != 0);
   }
+}
+
+// A FIFO in place of the settings file or the default preset must not hold the host while it
+// creates the plug-in: both are skipped as missing files.
+TEST(DataFolders, FifosInPlaceOfTheFilesAreSkipped)
+{
+  ScopedDataHome home;
+  fs::create_directories(home.DataFolder() + "/VST2");
+  ASSERT_EQ(::mkfifo((home.DataFolder() + "/plugin.ini").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((home.DataFolder() + "/VST2/default.kpf").c_str(), 0666), 0);
+  const asuser::Outcome outcome = asuser::RunUnlessItHangs([] {
+    auto plugin = MakePlugin();
+    return plugin && plugin->HasUI() && plugin->GetPresetName(0) == "Init" &&
+           plugin->GetParam(kSat_mode)->Value() == plugin->GetParam(kSat_mode)->GetDefault();
+  });
+  EXPECT_EQ(outcome, asuser::Outcome::kTrue);
+  EXPECT_EQ(fs::status(home.DataFolder() + "/plugin.ini").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(home.DataFolder() + "/VST2/default.kpf").type(), fs::file_type::fifo);
 }
 
 TEST(DataFolders, FirstStartCreatesThemSecondLeavesThem)

@@ -19,7 +19,11 @@ struct ToolOptions
   std::string stdinPath; // a file for standard input ("" for none)
   bool stdinPipe = false; // its bytes through a pipe, as a stream of unknown length
   bool terminal = false; // run under a pseudo-terminal
+  bool asUser = false;   // when the tests run as root, run as the unprivileged user "nobody"
 };
+
+// The exit code of a run as "nobody" that could not become that user.
+constexpr int kNoUserExit = 125;
 
 // Runs the render tool with these arguments and waits for it.
 ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& options = {});

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/platform/os/AsUser.h"
+
 namespace rendertest
 {
 namespace
@@ -124,6 +126,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
     }
     RedirectTo(outPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(errPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    // Root writes files whatever their mode: permission checks need an ordinary user.
+    if (options.asUser && !asuser::BecomeOrdinaryUser()) std::_Exit(kNoUserExit);
     Exec(argv);
   }
   if (options.stdinPipe)

@@ -76,7 +76,7 @@ std::string TempFileOnceWritten(const std::string& dir, uintmax_t bytes, rendert
     {
       std::error_code ec;
       const auto name = e.path().filename().string();
-      if (name.rfind(".out.wav.render-", 0) == 0 && fs::file_size(e.path(), ec) > bytes && !ec) return e.path();
+      if (name.rfind(".omb-tmp-", 0) == 0 && fs::file_size(e.path(), ec) > bytes && !ec) return e.path();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
