@@ -188,7 +188,8 @@ public:
   void OnMouseOut();
   // True when the editor used the key.
   bool OnKeyDown(const IKeyPress& key);
-  // The frame pump: timers, then (at most fps times a second) the dirty areas drawn and shown.
+  // The frame pump: timers, then (at most fps times a second) the dirty areas drawn and shown;
+  // no frame while the window cannot be seen, a whole one when it can again.
   void OnFrame(double timeSeconds);
   void SetTime(double timeSeconds) { mNow = timeSeconds; }
   double GetTime() const { return mNow; }
@@ -288,6 +289,7 @@ private:
   WindowRect mLastDirty{0, 0, 0, 0};
   double mNow = 0.0;
   double mLastFrameTime = -1.0;
+  bool mWindowHidden = false;             // the window could not be seen at the last frame pump
   std::function<double()> mClock;
   IControl* mPainting = nullptr;
   IRECT mPaintExtent;

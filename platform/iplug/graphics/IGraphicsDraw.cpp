@@ -188,6 +188,18 @@ void IGraphics::OnFrame(double timeSeconds)
   mNow = timeSeconds;
   if (mWindow) mWindow->PumpEvents();
   ServeTimers();
+  // Hidden: controls keep taking values and dirty areas gather, but nothing is drawn. Shown
+  // again, the window lost what it showed, so the first frame is whole.
+  if (mWindow && !mWindow->CanBeSeen())
+  {
+    mWindowHidden = true;
+    return;
+  }
+  if (mWindowHidden)
+  {
+    mWindowHidden = false;
+    InvalidateArea(GetBounds());
+  }
   if (mLastFrameTime >= 0.0 && timeSeconds - mLastFrameTime < 1.0 / mFPS - 1e-6) return;
   mLastFrameTime = timeSeconds;
   DrawFrameNow();

@@ -40,6 +40,9 @@ public:
   // From the idle/frame pump: read pending native events and feed them to the graphics
   // object's input entry points. Headless: nothing.
   virtual void PumpEvents() = 0;
+  // False while the window cannot be seen (it or the host's window unmapped, or fully covered):
+  // the graphics object then draws no frame. Headless: always true.
+  virtual bool CanBeSeen() const { return true; }
 };
 
 // Made by the graphics object: null parent -> headless; otherwise the platform's real window.

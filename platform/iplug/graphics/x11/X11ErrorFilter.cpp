@@ -45,7 +45,10 @@ Bool FilterWireError(Display* display, XErrorEvent* error, xError*)
     const bool gone = (error->error_code == BadWindow || error->error_code == BadDrawable) && aboutOurs;
     // Focus to a window that is no longer viewable.
     const bool unviewable = error->error_code == BadMatch && error->request_code == X_SetInputFocus;
-    if (!gone && !unviewable) return True;
+    // A host window above ours, gone while we looked up or watched the chain (ours go with it).
+    const bool ancestor = error->error_code == BadWindow && !aboutOurs &&
+                          (error->request_code == X_QueryTree || error->request_code == X_ChangeWindowAttributes);
+    if (!gone && !unviewable && !ancestor) return True;
     f.sawGone = f.sawGone || gone;
     return False;
   }

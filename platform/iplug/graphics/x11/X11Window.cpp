@@ -16,7 +16,9 @@ namespace
 {
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                            StructureNotifyMask | FocusChangeMask;
+                            StructureNotifyMask | FocusChangeMask | VisibilityChangeMask;
+// Host windows above ours deeper than this are not watched (real hosts nest a few).
+constexpr int kMaxAncestors = 32;
 
 bool ValidSize(int w, int h) { return w > 0 && h > 0 && w <= X11Window::kMaxSide && h <= X11Window::kMaxSide; }
 
@@ -97,13 +99,53 @@ bool X11Window::Open(void* parent, int windowWidth, int windowHeight)
   FilterErrorsOfGoneWindows(mDisplay, mParent, mWindow);
   mGC = XCreateGC(mDisplay, mWindow, 0, nullptr);
   XMapWindow(mDisplay, mWindow);
+  WatchAncestors();
   XSync(mDisplay, False);
   if (SawGoneWindow(mDisplay))
   {
     Close();
     return false;
   }
+  UpdateViewable();
   return true;
+}
+
+void X11Window::WatchAncestors()
+{
+  // From our parent up to the root's child (a window manager's frame, once there is one).
+  std::vector<Window> chain;
+  Window w = mParent;
+  while (w && static_cast<int>(chain.size()) < kMaxAncestors)
+  {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(mDisplay, w, &root, &up, &children, &count)) break;
+    if (children) XFree(children);
+    chain.push_back(w);
+    if (!up || up == root) break;
+    w = up;
+  }
+  // Masks are per connection: the host's own selection on its windows is untouched.
+  for (Window a : chain)
+    if (std::find(mAncestors.begin(), mAncestors.end(), a) == mAncestors.end())
+      XSelectInput(mDisplay, a, StructureNotifyMask);
+  mAncestors = std::move(chain);
+}
+
+bool X11Window::IsWatched(Window window) const
+{
+  return window == mWindow || std::find(mAncestors.begin(), mAncestors.end(), window) != mAncestors.end();
+}
+
+void X11Window::UpdateViewable()
+{
+  // IsViewable: our window and every ancestor are mapped.
+  XWindowAttributes attributes{};
+  mMapped = !mGone && XGetWindowAttributes(mDisplay, mWindow, &attributes) && attributes.map_state == IsViewable;
+  const bool viewable = mMapped && !mFullyObscured;
+  // What the window showed is lost, and the back buffer may be behind: the next present is whole.
+  if (viewable && !mViewable) mStale = true;
+  mViewable = viewable;
 }
 
 void X11Window::Close()
@@ -127,6 +169,8 @@ void X11Window::Close()
   mButtonsDown = 0;
   mFocused = false;
   mLastBuffer = {nullptr, 0, 0, 0};
+  mAncestors.clear();
+  mMapped = mFullyObscured = mViewable = mStale = false;
 }
 
 void* X11Window::NativeHandle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
@@ -146,8 +190,9 @@ void X11Window::Present(const BackBufferView& buffer, const WindowRect& changed)
 {
   if (!buffer.data || buffer.width <= 0 || buffer.height <= 0 || buffer.stride < buffer.width * 4) return;
   mLastBuffer = buffer;
-  if (!mDisplay || mGone) return;
-  CopyToWindow(buffer, changed);
+  if (!mDisplay || mGone || !mViewable) return;
+  CopyToWindow(buffer, mStale ? WindowRect{0, 0, mWidth, mHeight} : changed);
+  mStale = false;
   XFlush(mDisplay);
 }
 
@@ -265,6 +310,7 @@ void X11Window::HideCursor(bool hide, bool lock)
 void X11Window::MarkGone()
 {
   mGone = true;
+  mViewable = mStale = false;
   mHidden = mLocked = false;
   mButtonsDown = 0;
 }
@@ -304,11 +350,24 @@ void X11Window::HandleMotion(const XMotionEvent& motion)
   Deliver(event);
 }
 
-void X11Window::HandleEvent(XEvent& event, std::vector<WindowRect>& exposed)
+bool X11Window::HandleEvent(XEvent& event, std::vector<WindowRect>& exposed)
 {
-  if (event.xany.window != mWindow) return;
+  // Map changes of ours or of an ancestor; a reparented ancestor changes the chain itself.
+  if (IsWatched(event.xany.window))
+  {
+    if (event.type == MapNotify || event.type == UnmapNotify) return true;
+    if (event.type == ReparentNotify)
+    {
+      WatchAncestors();
+      return true;
+    }
+  }
+  if (event.xany.window != mWindow) return false;
   switch (event.type)
   {
+  case VisibilityNotify:
+    mFullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+    return true;
   case Expose:
     exposed.push_back({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
     break;
@@ -341,6 +400,7 @@ void X11Window::HandleEvent(XEvent& event, std::vector<WindowRect>& exposed)
     // Sizes the host sets on its own are ignored: the editor decides its size.
     break;
   }
+  return false;
 }
 
 void X11Window::PumpEvents()
@@ -349,6 +409,7 @@ void X11Window::PumpEvents()
   mPumping = true;
   std::vector<WindowRect> exposed;
   std::optional<XMotionEvent> motion;   // only the last queued motion counts
+  bool visibilityChanged = false;
   while (mDisplay && !mGone && XPending(mDisplay) > 0)
   {
     XEvent event;
@@ -364,15 +425,17 @@ void X11Window::PumpEvents()
       HandleMotion(*motion);
       motion.reset();
     }
-    HandleEvent(event, exposed);
+    visibilityChanged = HandleEvent(event, exposed) || visibilityChanged;
   }
   if (motion && mDisplay && !mGone) HandleMotion(*motion);
   if (mDisplay && SawGoneWindow(mDisplay)) MarkGone();
   if (mDisplay && !mGone)
   {
+    if (visibilityChanged) UpdateViewable();
     FollowFocusWish();
-    // An expose copies what the back buffer holds; nothing is repainted.
-    if (mLastBuffer.data)
+    // An expose copies what the back buffer holds; nothing is repainted. Shown again, the back
+    // buffer may be behind: the next present copies everything.
+    if (mLastBuffer.data && mViewable && !mStale)
       for (const WindowRect& r : exposed) CopyToWindow(mLastBuffer, r);
     XFlush(mDisplay);
   }

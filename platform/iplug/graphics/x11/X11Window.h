@@ -32,17 +32,25 @@ public:
 
   // The host destroyed our window (with its parent): nothing more is drawn or sent for it.
   bool IsGone() const { return mGone; }
+  // Our window and every ancestor are mapped and the server does not report it fully covered.
+  // While not, presents copy nothing; once it is again, exposes wait for the next present,
+  // which copies the whole window.
+  bool CanBeSeen() const override { return mViewable; }
 
   static constexpr int kMaxSide = 16384;
 
 private:
   void CopyToWindow(const BackBufferView& buffer, WindowRect area);
   void CopyConverted(const BackBufferView& buffer, const WindowRect& area);
-  void HandleEvent(XEvent& event, std::vector<WindowRect>& exposed);
+  // True when the event may change whether the window can be seen.
+  bool HandleEvent(XEvent& event, std::vector<WindowRect>& exposed);
   void HandleMotion(const XMotionEvent& motion);
   void Deliver(InputEvent event);
   void FollowFocusWish();
   void MarkGone();
+  void WatchAncestors();
+  bool IsWatched(Window window) const;
+  void UpdateViewable();
   Cursor CursorFor(ECursor cursor);
 
   IInputSink& mSink;
@@ -56,6 +64,14 @@ private:
   GC mGC = nullptr;
   bool mGone = false;
   int mWidth = 0, mHeight = 0;
+
+  // The host's windows from our parent up to the root's child: their map changes (and a
+  // reparenting, which replaces the chain) reach us on our own connection.
+  std::vector<Window> mAncestors;
+  bool mMapped = false;           // our window and its ancestors, as the server last said
+  bool mFullyObscured = false;    // VisibilityNotify; servers with compositing never report it
+  bool mViewable = false;
+  bool mStale = false;            // shown again: the window waits for a whole present
 
   // The last presented back buffer; exposes copy from it. Forgotten on resize until the next
   // present, because the graphics object reallocates it.

@@ -56,6 +56,7 @@ void X11GraphicsWindow::Present(const BackBufferView& buffer, const WindowRect& 
 void X11GraphicsWindow::SetCursor(ECursor cursor) { mWindow->SetCursor(cursor); }
 void X11GraphicsWindow::HideCursor(bool hide, bool lock) { mWindow->HideCursor(hide, lock); }
 void X11GraphicsWindow::PumpEvents() { mWindow->PumpEvents(); }
+bool X11GraphicsWindow::CanBeSeen() const { return mWindow->CanBeSeen(); }
 
 void X11GraphicsWindow::OnInput(const InputEvent& e)
 {

@@ -30,6 +30,7 @@ public:
   void SetCursor(ECursor cursor) override;
   void HideCursor(bool hide, bool lock) override;
   void PumpEvents() override;
+  bool CanBeSeen() const override;
 
 private:
   void OnInput(const InputEvent& event) override;

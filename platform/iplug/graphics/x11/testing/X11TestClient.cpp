@@ -96,6 +96,27 @@ unsigned long X11TestClient::CreateParent(int width, int height, int x, int y)
   return w;
 }
 
+unsigned long X11TestClient::CreateChild(unsigned long parent, int width, int height)
+{
+  Display* d = mImpl->display;
+  XSetWindowAttributes set{};
+  set.background_pixel = BlackPixel(d, DefaultScreen(d));
+  const Window w = XCreateWindow(d, parent, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &set);
+  XMapWindow(d, w);
+  XSync(d, False);
+  return w;
+}
+
+void X11TestClient::SetMapped(unsigned long window, bool mapped)
+{
+  if (mapped)
+    XMapRaised(mImpl->display, window);
+  else
+    XUnmapWindow(mImpl->display, window);
+  XSync(mImpl->display, False);
+}
+
 void X11TestClient::DestroyWindow(unsigned long window)
 {
   XDestroyWindow(mImpl->display, window);

@@ -24,6 +24,10 @@ public:
 
   // A top-level window at (x, y), override-redirect (no window manager moves it), mapped.
   unsigned long CreateParent(int width, int height, int x = 0, int y = 0);
+  // A mapped child window at (0, 0) of `parent`, as a host nests its editor frame.
+  unsigned long CreateChild(unsigned long parent, int width, int height);
+  // Maps (raised) or unmaps a window, as a host shows or hides its plug-in window.
+  void SetMapped(unsigned long window, bool mapped);
   void DestroyWindow(unsigned long window);
   void ResizeWindow(unsigned long window, int width, int height);
 
