@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/iplug/SampleRateLimit.h"
 #include "platform/os/NumberFormat.h"
 
 namespace
 {
-constexpr double kMaxRate = 1e6;
 
 // One option that takes a number; false with a message for a bad value.
 bool ParseNumberOption(const std::string& option, const std::string& value, ShotArgs& args, std::string& error)
@@ -26,9 +26,10 @@ bool ParseNumberOption(const std::string& option, const std::string& value, Shot
   }
   else if (option == "--rate")
   {
-    if (!number || v < 1.0 || v > kMaxRate)
+    if (!number || v != std::floor(v) || v < 1.0 || v > iplug::kMaxSampleRate)
     {
-      error = "--rate expects a sample rate from 1 to 1000000 Hz, got \"" + value + "\"";
+      error = "--rate expects a whole number of Hz from 1 to " + os::FormatFixed(iplug::kMaxSampleRate, 0) +
+              ", got \"" + value + "\"";
       return false;
     }
     args.rate = v;
@@ -56,6 +57,11 @@ bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::st
   for (size_t i = 0; i < argv.size(); ++i)
   {
     const std::string& a = argv[i];
+    if (a == "-h" || a == "--help")
+    {
+      args.help = true;
+      continue;
+    }
     const bool number = a == "--outputs" || a == "--rate" || a == "--seconds";
     const bool takesValue = number || a == "--dump" || a == "--set" || a == "--do" || a == "--audio";
     if (takesValue && i + 1 >= argv.size())
@@ -88,6 +94,7 @@ bool ParseShotArgs(const std::vector<std::string>& argv, ShotArgs& args, std::st
       return false;
     }
   }
+  if (args.help) return true;
   if (args.png.empty()) error = "no output file";
   return !args.png.empty();
 }
@@ -99,6 +106,39 @@ ShotEvent SplitEvent(const std::string& text)
   in >> e.verb;
   for (std::string w; in >> w;) e.words.push_back(w);
   return e;
+}
+
+bool ReadEventNumbers(const ShotEvent& e, std::vector<float>& n, std::string& error)
+{
+  static const char* const kNumeric[] = {"hover", "press", "release", "click", "dblclick", "drag", "wheel", "tick"};
+  bool numeric = false;
+  for (const char* verb : kNumeric) numeric = numeric || e.verb == verb;
+  n.clear();
+  if (!numeric) return true;
+  size_t count = e.words.size();
+  if (count > 0 && e.words.back() == "ctrl") --count;
+  for (size_t i = 0; i < count; ++i)
+  {
+    const std::string& w = e.words[i];
+    double v = 0.0;
+    const bool read = os::ParseNumber(w, v);
+    if (e.verb == "tick")
+    {
+      if (!read || v != std::floor(v) || v < 0.0 || v > kMaxTicks)
+      {
+        error = "tick takes a whole number of ticks from 0 to " + std::to_string(kMaxTicks) + ", not \"" + w + "\"";
+        return false;
+      }
+    }
+    else if (!read || std::fabs(v) > kMaxEventCoordinate)
+    {
+      error = e.verb + " takes numbers from -" + os::FormatFixed(kMaxEventCoordinate, 0) + " to " +
+              os::FormatFixed(kMaxEventCoordinate, 0) + ", not \"" + w + "\"";
+      return false;
+    }
+    n.push_back(static_cast<float>(v));
+  }
+  return true;
 }
 
 bool ParsePoint(const std::string& text, float& x, float& y)

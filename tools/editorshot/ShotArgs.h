@@ -15,6 +15,7 @@ struct ShotArgs
   double rate = 0.0; // 0: not given
   std::string audio;
   double seconds = 0.0;
+  bool help = false;
 };
 
 // The longest stretch of audio one option or event plays, in seconds.
@@ -32,6 +33,14 @@ struct ShotEvent
   std::vector<std::string> words;
 };
 ShotEvent SplitEvent(const std::string& text);
+
+// The numbers of an event that takes them (pointer events in editor pixels, "tick N"): every
+// word a number (a last word "ctrl" aside), each within reach: coordinates within
+// kMaxEventCoordinate, a tick count a whole number up to kMaxTicks. False with a message
+// otherwise. Events of other verbs give no numbers and always pass.
+constexpr double kMaxEventCoordinate = 1e5;
+constexpr int kMaxTicks = 180000; // an hour of 20 ms ticks
+bool ReadEventNumbers(const ShotEvent& event, std::vector<float>& numbers, std::string& error);
 
 // "X,Y": two finite numbers and a comma, nothing else; false otherwise.
 bool ParsePoint(const std::string& text, float& x, float& y);

@@ -21,6 +21,7 @@
 #include "editor/PopupMenuControls.h"
 #include "platform/formats/vst2/VstAbi.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
+#include "platform/os/NumberFormat.h"
 #include "plugin/Ombrelnogpu.h"
 
 using namespace iplug::igraphics;
@@ -112,11 +113,13 @@ const char* CursorName(ECursor cursor)
 constexpr int kBlockSize = 512;
 constexpr double kSliceSeconds = 0.02;
 
-bool ReadFloat(const std::string& word, float& out)
+// A menu row's index as typed in "pick": a whole number, nothing else.
+bool ReadIndex(const std::string& word, int& out)
 {
-  char* end = nullptr;
-  out = std::strtof(word.c_str(), &end);
-  return end && *end == '\0' && !word.empty();
+  double v = 0.0;
+  if (!os::ParseNumber(word, v) || v != std::floor(v) || v < 0.0 || v > 10000.0) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 } // namespace
 
@@ -150,6 +153,12 @@ bool ShotSession::FindParam(const std::string& assignment, int& idx, double& pla
       error = "cannot read \"" + value + "\" for " + name;
       return false;
     }
+    if (plain < p->GetMin() || plain > p->GetMax())
+    {
+      error = name + " takes " + os::FormatFixed(p->GetMin(), 2) + " to " + os::FormatFixed(p->GetMax(), 2) + ", not \"" +
+              value + "\"";
+      return false;
+    }
     idx = i;
     return true;
   }
@@ -163,6 +172,18 @@ bool ShotSession::Set(const std::string& assignment, std::string& error)
   double plain = 0.0;
   if (!FindParam(assignment, idx, plain, error)) return false;
   mPlugin->GetParam(idx)->Set(plain);
+  return true;
+}
+
+bool ShotSession::LoadPreset(const std::string& path, std::string& error)
+{
+  // As a new instance reads its default preset: the values set, reported when the editor opens.
+  std::string name;
+  if (!mPlugin->_LoadPresetXML(*mPlugin, path, &name, true, false, false))
+  {
+    error = "it is not a preset file of this plug-in";
+    return false;
+  }
   return true;
 }
 
@@ -240,7 +261,8 @@ bool ShotSession::Pick(const std::string& path, std::string& error)
   int level = 0;
   for (std::string part; std::getline(in, part, '/'); ++level)
   {
-    const IRECT r = menu->ItemRect(level, std::atoi(part.c_str()));
+    int row = -1;
+    const IRECT r = ReadIndex(part, row) ? menu->ItemRect(level, row) : IRECT();
     if (!r.HasArea())
     {
       error = "pick: no item " + path;
@@ -256,11 +278,7 @@ bool ShotSession::Do(const std::string& text, std::string& error)
 {
   const ShotEvent e = SplitEvent(text);
   std::vector<float> n;
-  for (const std::string& w : e.words)
-  {
-    float v = 0.f;
-    if (ReadFloat(w, v)) n.push_back(v);
-  }
+  if (!ReadEventNumbers(e, n, error)) return false;
   auto need = [&](size_t count) {
     if (n.size() >= count) return true;
     error = "\"" + text + "\" needs " + std::to_string(count) + " numbers";

@@ -25,6 +25,8 @@ public:
   bool Set(const std::string& assignment, std::string& error);
   // A saved state: the plug-in's state block, bare or in the VST 2 program chunk's framing.
   bool Restore(const std::vector<uint8_t>& bytes, std::string& error);
+  // A preset file, read by the plug-in's own reader; false with a message when it does not read.
+  bool LoadPreset(const std::string& path, std::string& error);
   // Before OpenEditor: the audio to play and the outputs connected (1 or 2).
   void SetAudio(std::unique_ptr<ShotAudio> audio, int outputs);
   // After the sets: reports them as a state restore does, resets the processor at the audio's

@@ -11,7 +11,22 @@ namespace
 {
 const char* const kUsage =
   "usage: editorshot OUT.png [--dump OUT.txt] [--set \"Name=value\"]... [--outputs 1|2] [--rate R]\n"
-  "                  [--audio sine:AMP[:FREQ]|FILE] [--seconds T] [--do \"EVENT\"]...\n";
+  "                  [--audio sine:AMP[:FREQ]|FILE] [--seconds T] [--do \"EVENT\"]...\n"
+  "       editorshot --help\n";
+
+const char* const kHelp =
+  "\n"
+  "Opens the Ombrelnogpu editor headless with the plug-in in-process, plays T seconds of audio\n"
+  "(a stereo sine, 1 kHz unless FREQ is given, or a sound file; silence at 48 kHz without --audio)\n"
+  "in 20 ms slices, each followed by an idle tick, then the events, and writes the editor as a PNG.\n"
+  "\n"
+  "events, in editor pixels: hover|press|release|click|dblclick X Y, drag X0 Y0 X1 Y1, wheel X Y D,\n"
+  "  pick N or N/M (a row of the open menu), escape, tick [N], automate Name=value, audio T,\n"
+  "  host-bypass 0|1, close, open\n"
+  "--dump lists the controls, the scale and cursor, an open menu, opened links, every parameter\n"
+  "change and the meters.\n"
+  "\n"
+  "Exit status: 0 done, 1 the editor or a file failed, 2 a bad command line or event.\n";
 
 int Fail(const std::string& error, int code)
 {
@@ -30,6 +45,11 @@ int main(int argc, char** argv)
   {
     std::fprintf(stderr, "editorshot: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (args.help)
+  {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
   }
   std::unique_ptr<ShotAudio> audio =
     args.audio.empty() ? ShotAudio::Silence(args.rate) : ShotAudio::Open(args.audio, args.rate, error);

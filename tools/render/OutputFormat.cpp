@@ -36,9 +36,18 @@ struct ByExtension
 
 constexpr ByExtension kExtensions[] = {
   {".wav", SF_FORMAT_WAV}, {".flac", SF_FORMAT_FLAC}, {".aif", SF_FORMAT_AIFF},
-  {".aiff", SF_FORMAT_AIFF}, {".w64", SF_FORMAT_W64},
+  {".aiff", SF_FORMAT_AIFF}, {".w64", SF_FORMAT_W64}, {".rf64", SF_FORMAT_RF64},
+  {".caf", SF_FORMAT_CAF},   {".au", SF_FORMAT_AU},   {".ogg", SF_FORMAT_OGG},
+  {".oga", SF_FORMAT_OGG},
 };
 
+
+std::string Extensions()
+{
+  std::string list;
+  for (const ByExtension& e : kExtensions) list += (list.empty() ? "" : ", ") + std::string(e.extension);
+  return list;
+}
 
 template <size_t N>
 const Named* FindValue(const Named (&table)[N], int value)
@@ -96,7 +105,7 @@ bool ChooseOutputFormat(const std::string& path, const std::string& formatName, 
     if (!container)
     {
       error = "cannot tell the output format of \"" + path +
-              "\" from its extension: use .wav, .flac, .aif, .aiff or .w64, or --format";
+              "\" from its extension: use " + Extensions() + ", or --format";
       return false;
     }
   }

@@ -12,8 +12,8 @@ struct OutputFormat
   std::string name;     // "WAV FLOAT", "FLAC PCM_24", ...
 };
 
-// The format for `path`: from its extension (.wav, .aif, .aiff, .w64 as 32-bit float, .flac as
-// 24-bit), or from the libsndfile names given by --format and --subtype, which override it.
+// The format for `path`: from its extension (.wav, .aif, .aiff, .w64, .rf64, .caf, .au as 32-bit
+// float, .flac as 24-bit, .ogg and .oga as Vorbis), or from the libsndfile names given by --format and --subtype, which override it.
 // False with a message for an unknown extension or name, or a pair libsndfile cannot write.
 bool ChooseOutputFormat(const std::string& path, const std::string& formatName, const std::string& subtypeName,
                         OutputFormat& out, std::string& error);

@@ -14,8 +14,20 @@ std::string Quoted(const IParam& p) { return std::string("\"") + p.GetName() + "
 std::string Range(const IParam& p)
 {
   std::string range = NumberText(p.GetMin()) + " to " + NumberText(p.GetMax());
-  if (*p.GetLabel()) range += std::string(" ") + p.GetLabel();
+  if (const std::string unit = UnitOf(p); !unit.empty()) range += " " + unit;
   return range;
+}
+
+// The number part of a value typed with the parameter's unit after it, in any case.
+std::string WithoutUnit(const IParam& p, const std::string& text)
+{
+  const std::string unit = UnitOf(p);
+  if (unit.empty() || text.size() <= unit.size()) return text;
+  const size_t at = text.size() - unit.size();
+  if (!EqualsIgnoringCase(text.substr(at), unit)) return text;
+  size_t end = at;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 } // namespace
 
@@ -33,7 +45,7 @@ bool ParseParamValue(const IParam& p, const std::string& text, double& plain, st
   }
 
   double value = 0.0;
-  const bool number = p.StringToValue(text, value);
+  const bool number = p.StringToValue(WithoutUnit(p, text), value);
   if (p.Type() == IParam::kTypeEnum)
   {
     if (number && value == std::floor(value) && value >= p.GetMin() && value <= p.GetMax())
@@ -61,12 +73,8 @@ bool ParseParamValue(const IParam& p, const std::string& text, double& plain, st
 bool CheckSetting(const PluginParameters& params, const std::string& name, const std::string& text, int& index,
                   double& plain, std::string& error)
 {
-  const int found = params.Find(name);
-  if (found < 0)
-  {
-    error = "no parameter is named \"" + name + "\" (see --list-params)";
-    return false;
-  }
+  const int found = params.Find(name, error);
+  if (found < 0) return false;
   if (!ParseParamValue(params.At(found), text, plain, error)) return false;
   index = found;
   return true;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/iplug/SampleRateLimit.h"
 #include "tools/render/TextMatch.h"
 
 namespace render
@@ -25,7 +26,8 @@ bool ParseDouble(const std::string& text, double& value)
 
 bool TakesValue(const std::string& a)
 {
-  return a == "--set" || a == "--rate" || a == "--block" || a == "--signal" || a == "--format" || a == "--subtype";
+  return a == "--set" || a == "--rate" || a == "--block" || a == "--signal" || a == "--format" || a == "--subtype" ||
+         a == "--preset";
 }
 
 // One option with its value; false with a message for a bad value or an unknown option.
@@ -43,9 +45,12 @@ bool ParseOption(const std::string& a, const std::string& value, RenderArgs& par
   }
   else if (a == "--rate")
   {
-    if (!ParseDouble(value, parsed.rate) || parsed.rate < 1.0 || parsed.rate > 1e6)
+    // Files hold whole rates: a fraction would be rounded away in the header.
+    if (!ParseDouble(value, parsed.rate) || parsed.rate != std::floor(parsed.rate) || parsed.rate < 1.0 ||
+        parsed.rate > iplug::kMaxSampleRate)
     {
-      error = "--rate expects a sample rate from 1 to 1000000 Hz, got \"" + value + "\"";
+      error = "--rate expects a whole number of Hz from 1 to " + std::to_string(static_cast<long>(iplug::kMaxSampleRate)) +
+              ", got \"" + value + "\"";
       return false;
     }
   }
@@ -70,6 +75,10 @@ bool ParseOption(const std::string& a, const std::string& value, RenderArgs& par
   {
     parsed.format = value;
   }
+  else if (a == "--preset")
+  {
+    parsed.preset = value;
+  }
   else
   {
     parsed.subtype = value;
@@ -82,21 +91,30 @@ const char* Usage()
 {
   return "usage: render IN OUT [options]\n"
          "       render --signal sweep|sine|noise OUT [options]\n"
-         "       render --list-params | --help\n"
+         "       render --list-params [--preset FILE] [--no-default-preset] [--set \"Name=value\"]...\n"
+         "       render --help\n"
          "\n"
          "Renders audio through the Ombrelnogpu VST 2 library, as a host does.\n"
          "\n"
          "  IN    any file libsndfile reads (WAV, W64, RF64, FLAC, AIFF, OGG, ...), mono or stereo;\n"
          "        - reads a WAV stream from standard input\n"
-         "  OUT   the format follows the extension: .wav, .aif, .aiff and .w64 as 32-bit float,\n"
-         "        .flac as 24-bit; an existing file is replaced only once the render succeeded\n"
+         "  OUT   the format follows the extension: .wav, .aif, .aiff, .w64, .rf64, .caf and .au\n"
+         "        as 32-bit float, .flac as 24-bit, .ogg and .oga as Vorbis; an existing file is\n"
+         "        replaced only once the render succeeded\n"
+         "\n"
+         "The render starts from the built-in defaults, or from your default preset (\"Save as\n"
+         "default\" in the editor) as every new instance of the plug-in does; a line says so.\n"
          "\n"
          "options:\n"
-         "  --set \"Name=value\"  a parameter by its host name; a number in its range or a\n"
-         "                      choice text (any case) or index; see --list-params\n"
+         "  --set \"Name=value\"  a parameter by its host name in any case; a number in its range,\n"
+         "                      optionally with its unit (-3dB, 50%), or a choice text (any\n"
+         "                      case) or index; see --list-params\n"
+         "  --preset FILE       start from a preset file (.kpf); --set applies after it\n"
+         "  --no-default-preset start from the built-in defaults, not your default preset\n"
          "  --signal KIND       render a generated 2-second stereo signal instead of IN:\n"
          "                      sweep, sine or noise\n"
-         "  --rate R            sample rate of the generated signal (default 48000)\n"
+         "  --rate R            sample rate of the generated signal, a whole number of Hz up to\n"
+         "                      1536000 (default 48000)\n"
          "  --block N           frames per block, 1 to 65536 (default 512)\n"
          "  --no-align          keep the host's raw view: the output is late by the reported\n"
          "                      latency and its last samples are cut (default: aligned with IN)\n"
@@ -105,17 +123,20 @@ const char* Usage()
          "  --subtype NAME      sample format: PCM_S8, PCM_U8, PCM_16, PCM_24, PCM_32, FLOAT,\n"
          "                      DOUBLE, VORBIS\n"
          "  --quiet             no progress line\n"
-         "  --list-params       every parameter with its unit, range, step, default and choices\n"
+         "  --list-params       every parameter with its unit, range, step, default, the value\n"
+         "                      the render starts from, and its choices\n"
          "  -h, --help          this text\n"
          "\n"
          "examples:\n"
          "  render voice.flac voice-warm.wav --set \"Saturation Off/On=on\" \\\n"
-         "         --set \"Saturation Mode=warm\" --set \"OS Off/2x/4x=2x\"\n"
-         "  render mix.wav mix-clip.flac --set \"Clip Off/On=on\" --set \"Clip Ceiling=-3\"\n"
-         "  sox in.mp3 -t wav - | render - out.wav --set \"Mix=50\"\n"
-         "  render --signal sweep sweep.wav --rate 96000 --set \"OS Off/2x/4x=4x\"\n"
+         "         --set \"Saturation Mode=warm\" --set \"Saturation Even Harmonics=60\" \\\n"
+         "         --set \"Saturation Odd Harmonics=40\" --set \"OS Off/2x/4x=2x\"\n"
+         "  render mix.wav mix-clip.flac --set \"Clip Off/On=on\" --set \"Clip Ceiling=-6dB\"\n"
+         "  sox voice.flac -t wav - | render - voice-half.wav --set \"Saturation Off/On=on\" \\\n"
+         "         --set \"Saturation Odd Harmonics=80\" --set \"Mix=50%\"\n"
          "\n"
-         "Exit status: 0 done, 1 the render failed (OUT unchanged), 2 bad command line.\n";
+         "Exit status: 0 done, 1 the render failed (OUT unchanged), 2 bad command line, setting\n"
+         "or preset file.\n";
 }
 
 bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::string& error)
@@ -129,6 +150,7 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::strin
     else if (a == "--list-params") parsed.action = Action::kListParams;
     else if (a == "--no-align") parsed.align = false;
     else if (a == "--quiet") parsed.quiet = true;
+    else if (a == "--no-default-preset") parsed.defaultPreset = false;
     else if (TakesValue(a))
     {
       if (i + 1 >= args.size())

@@ -30,6 +30,8 @@ struct RenderArgs
   bool quiet = false;
   std::string format;  // libsndfile container name, overriding the output's extension
   std::string subtype; // libsndfile sample format name
+  std::string preset;   // a preset file to start from, "" for none
+  bool defaultPreset = true; // start from the user's default preset when there is one
 };
 
 // Parses the command line (without the program name). On failure returns false with a message.

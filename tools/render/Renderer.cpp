@@ -30,21 +30,46 @@ const vst2host::Vst2Library* LoadOnce(const std::string& path, std::string& erro
 }
 } // namespace
 
-std::string PluginLibraryPath()
+std::vector<std::string> PluginLibraryPlaces()
 {
+  std::vector<std::string> places;
+  const std::filesystem::path folder = OMB_VST2_INSTALL_DIR;
   const std::filesystem::path exe = os::ExecutablePath();
-  if (!exe.empty())
+  if (folder.is_absolute())
+    places.push_back((folder / "Ombrelnogpu-vst2.so").string());
+  else if (!exe.empty())
+    places.push_back((exe.parent_path().parent_path() / folder / "Ombrelnogpu-vst2.so").lexically_normal().string());
+  places.push_back(OMB_VST2_LIBRARY);
+  return places;
+}
+
+std::string FirstExisting(const std::vector<std::string>& places)
+{
+  for (const std::string& place : places)
   {
-    const auto installed = exe.parent_path().parent_path() / "lib" / "vst" / "Ombrelnogpu-vst2.so";
     std::error_code ec;
-    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+    if (std::filesystem::is_regular_file(place, ec)) return place;
   }
-  return OMB_VST2_LIBRARY;
+  return {};
+}
+
+std::string PluginLibraryPath() { return FirstExisting(PluginLibraryPlaces()); }
+
+std::string NoLibraryMessage(const std::vector<std::string>& places)
+{
+  std::string message = "the VST 2 library is not found; looked for";
+  for (size_t i = 0; i < places.size(); ++i) message += (i ? ", " : " ") + places[i];
+  return message;
 }
 
 Renderer::Renderer(double rate, int block, int channels, const std::string& libraryPath)
   : mChannels(channels), mBlock(block)
 {
+  if (libraryPath.empty())
+  {
+    mError = NoLibraryMessage(PluginLibraryPlaces());
+    return;
+  }
   const vst2host::Vst2Library* library = LoadOnce(libraryPath, mError);
   if (!library) return;
   vst2host::HostInfo info;
@@ -83,11 +108,29 @@ bool Renderer::Set(const std::string& name, const std::string& valueText, std::s
   int idx = -1;
   double plain = 0.0;
   if (!CheckSetting(PluginParameters::Get(), name, valueText, idx, plain, error)) return false;
+  return SetPlain(idx, plain, "\"" + valueText + "\" for \"" + name + "\"", error);
+}
+
+bool Renderer::SetAll(const std::vector<double>& values, std::string& error)
+{
+  if (!mPlug)
+  {
+    error = mError;
+    return false;
+  }
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!SetPlain(static_cast<int>(i), values[i], NumberText(values[i]) + " for parameter " + std::to_string(i), error))
+      return false;
+  return true;
+}
+
+bool Renderer::SetPlain(int index, double plain, const std::string& shown, std::string& error)
+{
   // The checked value as a number the plug-in reads back exactly.
   std::string text = NumberText(plain);
-  if (!mPlug->Dispatch(vst2::kEffString2Parameter, idx, 0, text.data()))
+  if (!mPlug->Dispatch(vst2::kEffString2Parameter, index, 0, text.data()))
   {
-    error = "the plug-in refused \"" + valueText + "\" for \"" + name + "\"";
+    error = "the plug-in refused " + shown;
     return false;
   }
   return true;

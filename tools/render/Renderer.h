@@ -9,9 +9,15 @@
 
 namespace render
 {
-// The VST 2 library the tool renders through: the installed one beside the installed tool
-// (../lib/vst/), else the one of this build.
+// Where the tool looks for the VST 2 library it renders through, in order: the library installed
+// with the tool (its install folder relative to the tool's prefix, or as given when absolute),
+// then the one of this build.
+std::vector<std::string> PluginLibraryPlaces();
+// The first place that holds a file, or "" when none does.
+std::string FirstExisting(const std::vector<std::string>& places);
 std::string PluginLibraryPath();
+// The message for no library found, naming every place looked.
+std::string NoLibraryMessage(const std::vector<std::string>& places);
 
 // One instance of a VST 2 library, loaded and driven as a host does, set up for a rate, a block
 // size and a channel count, rendering audio block by block.
@@ -29,6 +35,8 @@ public:
   // Sets a parameter by its host name to a number, a choice text (any case) or a choice index,
   // checked against the plug-in's own table. On failure nothing changes and the message says why.
   bool Set(const std::string& name, const std::string& valueText, std::string& error);
+  // Every host parameter to these plain values (one per index, as checked against the table).
+  bool SetAll(const std::vector<double>& values, std::string& error);
 
   // The latency the plug-in reports to the host, in samples, once set up for audio.
   int Latency();
@@ -41,6 +49,7 @@ public:
   int BlockSize() const { return mBlock; }
 
 private:
+  bool SetPlain(int index, double plain, const std::string& shown, std::string& error);
   // The final block size and resume, once, after the settings: the reset reports the latency.
   void Start();
 

@@ -23,6 +23,9 @@ public:
 
   // The container and sample format, as libsndfile describes them ("WAV (Microsoft), 24 bit").
   const std::string& Description() const { return mDescription; }
+  // The length the file's header promises, in frames, when the file holds less (a cut-off
+  // download or copy); -1 when the header and the file agree or the header says nothing.
+  int64_t PromisedFrames() const { return mPromised; }
 
 private:
   SoundFileReader() = default;
@@ -31,6 +34,10 @@ private:
   int mChannels = 0;
   double mRate = 0.0;
   int64_t mFrames = -1;
+  int64_t mPromised = -1;
   std::string mDescription;
 };
+// From libsndfile's log of reading a header: the frame count the header promised where the file
+// turned out shorter, given the frames there are; -1 when the log tells of no such thing.
+int64_t PromisedFrames(const std::string& log, int64_t frames);
 } // namespace render

@@ -13,6 +13,7 @@
 #include "tools/render/RenderLoop.h"
 #include "tools/render/Renderer.h"
 #include "tools/render/SoundFileReader.h"
+#include "tools/render/StartValues.h"
 #include "tools/render/TestSignal.h"
 
 namespace
@@ -51,28 +52,25 @@ int main(int argc, char** argv)
     std::fputs(render::Usage(), stdout);
     return 0;
   }
+  const auto& params = render::PluginParameters::Get();
+  if (params.Count() == 0) return Fail("the plug-in made no instance");
+  render::StartValues start;
   if (opts.action == render::Action::kListParams)
   {
-    const auto& params = render::PluginParameters::Get();
-    if (params.Count() == 0) return Fail("the plug-in made no instance");
-    std::fputs(render::ListParameters(params).c_str(), stdout);
+    if (!render::MakeStartValues(params, opts, start, error)) return UsageError(error);
+    std::fputs(render::ListParameters(params, start.values, render::DescribeStart(start, opts)).c_str(), stdout);
     return 0;
   }
 
   // Everything that can be checked is checked before any audio is read or written.
   render::OutputFormat format;
   if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error)) return UsageError(error);
-  for (const auto& [name, value] : opts.settings)
-  {
-    int index = 0;
-    double plain = 0.0;
-    if (!render::CheckSetting(render::PluginParameters::Get(), name, value, index, plain, error))
-      return UsageError(error);
-  }
+  if (!render::MakeStartValues(params, opts, start, error)) return UsageError(error);
   if (!opts.input.empty() && opts.input != "-" && SameFile(opts.input, opts.output))
     return Fail(opts.output + " is the input file; choose another output");
 
   std::unique_ptr<render::AudioSource> source;
+  int64_t promised = -1; // a longer length a cut-off file's header claims
   if (!opts.signal.empty())
   {
     source = render::MakeTestSignal(opts.signal, opts.rate > 0.0 ? opts.rate : render::kDefaultRate);
@@ -81,14 +79,20 @@ int main(int argc, char** argv)
   {
     auto reader = render::SoundFileReader::Open(opts.input, error);
     if (!reader) return Fail(error);
+    promised = reader->PromisedFrames();
     source = std::move(reader);
   }
 
   const int channels = source->Channels();
   render::Renderer renderer(source->Rate(), opts.block, channels);
   if (!renderer.IsReady()) return Fail(renderer.Error());
-  for (const auto& [name, value] : opts.settings)
-    if (!renderer.Set(name, value, error)) return Fail(error);
+  // The library's instance has read the default preset itself; every value is set all the same,
+  // so the render starts from what --list-params shows.
+  if (!renderer.SetAll(start.values, error)) return Fail(error);
+  if (!start.defaultPreset.empty()) std::fprintf(stderr, "render: %s\n", render::DescribeStart(start, opts).c_str());
+  if (!start.ignoredDefault.empty())
+    std::fprintf(stderr, "render: the default preset %s does not read; the plug-in ignores it too\n",
+                 start.ignoredDefault.c_str());
   const int latency = renderer.Latency();
 
   // From here on an interrupt stops the render between blocks, and a temporary file goes.
@@ -105,6 +109,10 @@ int main(int argc, char** argv)
   if (result.interrupted) return Fail("interrupted; " + writer.Leftover());
   if (!writer.Commit(error)) return Fail(error);
 
+  const int64_t expected = promised > 0 ? promised : source->Frames();
+  if (expected >= 0 && result.framesIn < expected)
+    std::fprintf(stderr, "render: %s is truncated: its header says %lld frames, %lld are there (all rendered)\n",
+                 opts.input.c_str(), static_cast<long long>(expected), static_cast<long long>(result.framesIn));
   std::printf("rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
               static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, opts.output.c_str(),
               format.name.c_str());

@@ -39,6 +39,19 @@ TEST(RenderArgs, AcceptsTheDocumentedForms)
   EXPECT_EQ(d.block, 512);
   EXPECT_TRUE(d.align);
   EXPECT_FALSE(d.quiet);
+  EXPECT_TRUE(d.defaultPreset);
+  EXPECT_EQ(d.preset, "");
+
+  RenderArgs p;
+  ASSERT_TRUE(ParseArgs({"--list-params", "--preset", "warm.kpf", "--no-default-preset", "--set", "Mix=50"}, p, error))
+    << error;
+  EXPECT_EQ(p.action, Action::kListParams);
+  EXPECT_EQ(p.preset, "warm.kpf");
+  EXPECT_FALSE(p.defaultPreset);
+  EXPECT_EQ(p.settings.size(), 1u);
+  RenderArgs fast;
+  ASSERT_TRUE(ParseArgs({"--signal", "sine", "o.wav", "--rate", "1536000"}, fast, error)) << error;
+  EXPECT_EQ(fast.rate, 1536000.0);
 
   for (const auto& [args, action] : std::vector<std::pair<std::vector<std::string>, Action>>{
          {{"--help"}, Action::kHelp}, {{"-h"}, Action::kHelp}, {{"--list-params"}, Action::kListParams}})
@@ -61,6 +74,9 @@ TEST(RenderArgs, RejectsBadInputWithAMessage)
     {"a", "b", "--block", "65537"},
     {"--signal", "sine", "b", "--rate", "nan"},
     {"--signal", "sine", "b", "--rate", "-48000"},
+    {"--signal", "sine", "b", "--rate", "48000.5"},
+    {"--signal", "sine", "b", "--rate", "1536001"},
+    {"a", "b", "--preset"},
     {"a", "b", "--rate", "44100"}, // a file plays at its own rate
     {"a", "b", "--set", "NoEquals"},
     {"a", "b", "--set", "=5"},

@@ -41,7 +41,9 @@ TEST(Renderer, SetsParametersByHostNameAndCheckedValue)
     {"Saturation Mode", "1.5", 17, false, "0 to 3"},
     {"OS Off/2x/4x", "8x", 2, false, "off, 2x, 4x"},
     {"No Such Knob", "1", -1, false, "No Such Knob"},
-    {"mix", "50", -1, false, "--list-params"}, // names are exact
+    {"mix", "50", 29, true, "50"}, // names in any case
+    {"clip ceiling", "-3dB", 5, true, "-3.0"}, // with the unit
+    {"Mixer", "50", -1, false, "--list-params"},
   };
   for (const auto& c : cases)
   {

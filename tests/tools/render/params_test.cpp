@@ -29,7 +29,8 @@ TEST(ListParams, EveryHostParameterWithTheTextsOfThePlugin)
   // The plug-in's own table, from an instance of the plug-in core.
   const render::PluginParameters& table = render::PluginParameters::Get();
   ASSERT_EQ(table.Count(), 30);
-  ASSERT_EQ(lines.size(), 31u); // a heading, then one line per parameter
+  ASSERT_EQ(lines.size(), 32u); // a heading, one line per parameter, where the start values come from
+  EXPECT_EQ(lines.back(), "(starting from the built-in defaults)");
   for (int i = 0; i < table.Count(); ++i)
   {
     const iplug::IParam& p = table.At(i);
@@ -40,7 +41,7 @@ TEST(ListParams, EveryHostParameterWithTheTextsOfThePlugin)
     fields >> index;
     EXPECT_EQ(index, i);
     EXPECT_TRUE(Has(line, std::string("  ") + p.GetName() + "  ")) << p.GetName();
-    EXPECT_TRUE(Has(line, std::string(" ") + p.GetLabel() + " "));
+    EXPECT_TRUE(Has(line, " " + render::UnitOf(p) + " "));
     EXPECT_TRUE(Has(line, render::NumberText(p.GetMin()) + " to " + render::NumberText(p.GetMax())));
     if (p.Type() == iplug::IParam::kTypeEnum)
     {
