@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/CpuTimeReporter.h"
 #include "engine/EngineTypes.h"
 #include "engine/LevelMeter.h"
 
@@ -103,33 +103,18 @@ void BM_ApplySetup(benchmark::State& state)
     meter.Apply(s); // swaps back and forth; no allocation
 }
 
-// Prints the runs as usual, then the long window's step against the short one's of this run.
-class RatioReporter : public benchmark::ConsoleReporter
+// Prints the runs as usual, then the long windows' step against the short one's of this run.
+class RatioReporter : public CpuTimeReporter
 {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration)
-        mCpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Finalize() override
   {
     ConsoleReporter::Finalize();
-    const auto shortStep = mCpuTime.find("BM_WindowStep/" + std::to_string(kShortWindow));
     for (int length : kLongWindows)
-    {
-      const auto longStep = mCpuTime.find("BM_WindowStep/" + std::to_string(length));
-      if (shortStep != mCpuTime.end() && longStep != mCpuTime.end() && shortStep->second > 0.0)
-        std::printf("window step, %d values / %d values: %.3f\n", length, kShortWindow,
-                    longStep->second / shortStep->second);
-    }
+      if (const auto ratio =
+            Ratio("BM_WindowStep/" + std::to_string(length), "BM_WindowStep/" + std::to_string(kShortWindow)))
+        std::printf("window step, %d values / %d values: %.3f\n", length, kShortWindow, *ratio);
   }
-
-private:
-  std::map<std::string, double> mCpuTime;
 };
 } // namespace
 
@@ -140,11 +125,6 @@ BENCHMARK(BM_ApplySetup)->DenseRange(0, kNumMeterTypes - 1);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, reporter);
 }

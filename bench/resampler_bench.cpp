@@ -6,9 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/CpuTimeReporter.h"
+
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -125,44 +126,25 @@ void printDesign()
 const char* const kPathNames[] = {"baseline", "AVX2", "AVX-512"};
 
 // Prints the runs as usual, then the round trips against the yardstick of the same run.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public CpuTimeReporter
 {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration)
-        mCpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Finalize() override
   {
     ConsoleReporter::Finalize();
     for (int factor : {2, 4})
       for (int path : {0, 1, 2})
-      {
-        const auto rt = mCpuTime.find("BM_RoundTrip/" + std::to_string(factor) + "/" + std::to_string(path));
-        const auto warm = mCpuTime.find("BM_WarmYardstick/" + std::to_string(factor));
-        if (rt != mCpuTime.end() && warm != mCpuTime.end() && warm->second > 0.0)
-          std::printf("%dx round trip (%s) / warm yardstick: %.3f%s\n", factor, kPathNames[path],
-                      rt->second / warm->second, factor == 4 ? " (target <= 0.3)" : "");
-      }
+        if (const auto ratio = Ratio("BM_RoundTrip/" + std::to_string(factor) + "/" + std::to_string(path),
+                                     "BM_WarmYardstick/" + std::to_string(factor)))
+          std::printf("%dx round trip (%s) / warm yardstick: %.3f%s\n", factor, kPathNames[path], *ratio,
+                      factor == 4 ? " (target <= 0.3)" : "");
   }
-
-private:
-  std::map<std::string, double> mCpuTime;
 };
 } // namespace
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   printDesign();
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, reporter);
 }
