@@ -20,8 +20,6 @@ if ! "$probe" 2>/dev/null; then
   skip=(-LE "conformance|x11")
   # qemu-user keeps two more signals for itself and runs posix_spawn's child as a plain fork,
   # so a failed exec looks like a started child: these three cases test the emulator, not us.
-  # Timing bounds mean nothing there; the tests print those figures instead.
-  export OMB_TEST_EMULATOR=qemu-i386
   export GTEST_FILTER="-ChildProcess.StartsWithCleanDescriptorsAndSignals:ChildProcess.DiscardedOutputAndRefusedStarts:ChildProcess.TerminateEndsAndReapsEvenWhenTermIsIgnored"
 fi
 
