@@ -95,7 +95,7 @@ int main(int argc, char** argv)
                  start.ignoredDefault.c_str());
   const int latency = renderer.Latency();
 
-  // From here on an interrupt stops the render between blocks, and a temporary file goes.
+  // From here on an interrupt stops the render between blocks, and the temporary file goes.
   render::CatchInterrupts();
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
