@@ -13,11 +13,15 @@
 #include "platform/iplug/graphics/IGEditorDelegate.h"
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/ITextControl.h"
+#include "platform/iplug/testing/HostHarness.h"
+#include "plugin/Ombrelnogpu.h"
 #include "tests/platform/iplug/graphics/TestPng.h"
 
 // An editor shaped like ours (468 x 450: a background, 13 film-strip knobs, two needle meters
 // with their read-outs) drawn headless. Results are ratios within this run: each case against
-// the full frame at scale 1, and against the 60 fps frame budget.
+// the full frame at scale 1, and against the 60 fps frame budget. Then the plug-in's own editor
+// opened headless until its first frame is drawn: the first opening of the process, and a later
+// one, as a ratio of the two.
 
 namespace
 {
@@ -155,6 +159,26 @@ void BM_MeterRefreshFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MeterRefreshFrame)->Unit(benchmark::kMillisecond);
 
+// The plug-in's editor from the open request to its first frame (what a host waits for), then
+// closed outside the timing. The first opening of the process runs once, before any other.
+void OpenEditorOnce(iplug::testing::HostHarness& host, benchmark::State& state)
+{
+  if (!host.OpenEditor()) state.SkipWithError("the editor did not open");
+  host.DrawFrame();
+  state.PauseTiming();
+  host.CloseEditor();
+  state.ResumeTiming();
+}
+
+void BM_EditorOpen(benchmark::State& state)
+{
+  iplug::testing::HostHarness host(std::make_unique<Ombrelnogpu>(iplug::InstanceInfo{}));
+  host.Reset(48000.0, 512);
+  for (auto _ : state) OpenEditorOnce(host, state);
+}
+BENCHMARK(BM_EditorOpen)->Name("BM_EditorOpen/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorOpen)->Name("BM_EditorOpen/later")->Unit(benchmark::kMillisecond);
+
 // Prints each case as a ratio to the scale-1 full frame and to the 60 fps budget.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -171,9 +195,18 @@ public:
     std::printf("\n%-24s %14s %14s\n", "case", "x full@1", "60fps budget x");
     for (const auto& [name, s] : mSeconds)
       std::printf("%-24s %14.3f %14.1f\n", name.c_str(), base > 0 ? s / base : 0.0, (1.0 / 60.0) / s);
+    const double first = Find("BM_EditorOpen/first"), later = Find("BM_EditorOpen/later");
+    if (first > 0 && later > 0) std::printf("\nlater opening / first opening %10.3f\n", later / first);
   }
 
 private:
+  // The first case whose name starts with `prefix` (names carry their options), else 0.
+  double Find(const std::string& prefix) const
+  {
+    auto it = mSeconds.lower_bound(prefix);
+    return it != mSeconds.end() && it->first.compare(0, prefix.size(), prefix) == 0 ? it->second : 0.0;
+  }
+
   std::map<std::string, double> mSeconds;
 };
 } // namespace

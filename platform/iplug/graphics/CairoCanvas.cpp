@@ -3,48 +3,33 @@
 #include <cstring>
 
 #include "platform/iplug/graphics/FontFaces.h"
+#include "platform/iplug/graphics/SharedPng.h"
 
 namespace iplug::igraphics
 {
+BitmapSurface::BitmapSurface(const SharedPng& p) : png(p), storedWidth(p.Width()), storedHeight(p.Height()) {}
+
 BitmapSurface::~BitmapSurface()
 {
-  if (surface) cairo_surface_destroy(surface);
+  if (mSurface) cairo_surface_destroy(mSurface);
 }
 
-namespace
+cairo_surface_t* BitmapSurface::Surface() const
 {
-struct PngReader
-{
-  const unsigned char* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
-cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length)
-{
-  auto* r = static_cast<PngReader*>(closure);
-  if (length > r->size - r->pos) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(out, r->data + r->pos, length);
-  r->pos += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-} // namespace
-
-std::shared_ptr<BitmapSurface> DecodePng(const unsigned char* data, std::size_t size)
-{
-  if (!data || size == 0) return nullptr;
-  PngReader reader{data, size, 0};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, &reader);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+  if (mSurface) return mSurface;
+  cairo_surface_t* decoded = png.Decoded();
+  if (!decoded) return nullptr;
+  // The pixels are only read: cairo never draws onto a source.
+  cairo_surface_t* own = cairo_image_surface_create_for_data(
+    cairo_image_surface_get_data(decoded), cairo_image_surface_get_format(decoded), storedWidth, storedHeight,
+    cairo_image_surface_get_stride(decoded));
+  if (cairo_surface_status(own) != CAIRO_STATUS_SUCCESS)
   {
-    cairo_surface_destroy(s);
+    cairo_surface_destroy(own);
     return nullptr;
   }
-  auto bitmap = std::make_shared<BitmapSurface>();
-  bitmap->surface = s;
-  bitmap->storedWidth = cairo_image_surface_get_width(s);
-  bitmap->storedHeight = cairo_image_surface_get_height(s);
-  return bitmap;
+  mSurface = own;
+  return mSurface;
 }
 
 Canvas::Canvas(int w, int h, float s) : width(w < 1 ? 1 : w), height(h < 1 ? 1 : h), scale(s)

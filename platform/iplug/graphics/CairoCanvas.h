@@ -7,17 +7,28 @@
 
 namespace iplug::igraphics
 {
-// A decoded bitmap at double resolution.
+class SharedPng;
+
+// A bitmap at double resolution as one graphics object draws it: its own cairo surface over the
+// process-wide pixels, made at the first draw (so a bitmap no control draws is never decoded).
+// UI thread only, like the graphics object.
 struct BitmapSurface
 {
-  cairo_surface_t* surface = nullptr;
-  int storedWidth = 0;
-  int storedHeight = 0;
+  explicit BitmapSurface(const SharedPng& png);
   ~BitmapSurface();
-};
+  BitmapSurface(const BitmapSurface&) = delete;
+  BitmapSurface& operator=(const BitmapSurface&) = delete;
 
-// Decodes a PNG from memory; null when the bytes are no PNG cairo can read.
-std::shared_ptr<BitmapSurface> DecodePng(const unsigned char* data, std::size_t size);
+  // Null when the bytes do not decode.
+  cairo_surface_t* Surface() const;
+
+  const SharedPng& png;
+  int storedWidth;
+  int storedHeight;
+
+private:
+  mutable cairo_surface_t* mSurface = nullptr;
+};
 
 // An image surface of window pixels and a context drawing on it in editor pixels.
 struct Canvas

@@ -144,8 +144,9 @@ public:
   void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* blend = nullptr);
 
   // ---- Resources ----
-  // "BG_default.png" is found as "BG_DEFAULT@2X.PNG"; one decoded surface per name. A missing or
-  // damaged resource gives an empty bitmap.
+  // "BG_default.png" is found as "BG_DEFAULT@2X.PNG"; one surface per name. Only the PNG header
+  // is read: the pixels are decoded at the first draw, once per process. A missing resource or
+  // one that is no PNG gives an empty bitmap; one that fails to decode draws nothing.
   IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false);
   // The bitmap for the current draw scale (the double-resolution one serves every scale).
   IBitmap GetScaledBitmap(const IBitmap& bitmap) { return bitmap; }

@@ -3,6 +3,7 @@
 #include "platform/iplug/graphics/CairoCanvas.h"
 #include "platform/iplug/graphics/FontFaces.h"
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/SharedPng.h"
 
 // Bitmaps and fonts from the embedded resource table. Nothing is read from disk.
 
@@ -35,9 +36,11 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
     surface = it->second;
   else
   {
+    // Only the header is read here; the pixels are decoded once per process, at the first draw.
     const EmbeddedResource* res = mResources ? mResources->Find(resourceName) : nullptr;
-    if (res) surface = DecodePng(res->data, res->size);
-    if (!surface) return IBitmap(); // missing or damaged: an empty bitmap that draws nothing
+    const SharedPng* png = res ? SharedPng::For(res->data, res->size) : nullptr;
+    if (!png) return IBitmap(); // missing or no PNG: an empty bitmap that draws nothing
+    surface = std::make_shared<const BitmapSurface>(*png);
     mBitmapCache[resourceName] = surface;
   }
   return IBitmap(surface, surface->storedWidth / 2, surface->storedHeight / 2, nStates, framesAreHorizontal,

@@ -14,7 +14,8 @@ struct EmbeddedResource
   std::size_t size;
 };
 
-// The library's resources, handed to the graphics object in place of a module handle.
+// The library's resources, handed to the graphics object in place of a module handle. The bytes
+// live as long as the process: decoded bitmaps and font faces are kept per resource for good.
 struct ResourceTable
 {
   const EmbeddedResource* entries = nullptr;
