@@ -69,7 +69,7 @@ TEST(SlidingWindow, OverlapThreeQuartersPublishesEveryQuarterPlusOne)
 
 TEST(SlidingWindow, RoundingDriftBelowZeroIsClamped)
 {
-  // These values leave the one-slot running sum at -5e-18 after the last step.
+  // These values would leave an add-and-subtract running sum of one slot at -5e-18.
   MeanAbsWindow w;
   w.Setup(1.0, 1.0, 1.0);
   for (double v : {0.1, 0.1, 0.01, 0.0})
