@@ -174,7 +174,11 @@ void IBInfoMenuKS::PickMain(int idx)
     SendAction(mActUpdateCheck);
   else if (idx == mItems.manual)
   {
-    if (!mFolder.empty()) ui->OpenURL(ManualUrl(mFolder).c_str());
+    // A missing file would reach the opener as a dead link: say where it belongs instead.
+    if (ManualPresent(mFolder))
+      ui->OpenURL(ManualUrl(mFolder).c_str());
+    else if (!mFolder.empty())
+      ui->ShowMessageBox(ManualMissingText(mFolder).c_str(), "Manual", EMsgBoxType::OK);
   }
   else if (idx == mItems.changelog)
     ui->OpenURL(mChangelogURL.c_str());

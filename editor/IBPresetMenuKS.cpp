@@ -74,7 +74,12 @@ void IBPresetMenuKS::Paint(IGraphics& g)
   }
   IText style = GetTextStyle();
   if (mHover == EZone::Name) style.mFGColor = IColor(style.mFGColor.A, 255, 255, 255);
-  g.DrawText(style, EllipsizeMiddle(name, mMaxNameLength).c_str(), mTextRect, &GetBlend());
+  const std::string shown = EllipsizeMiddle(name, mMaxNameLength);
+  // Wide letters can make even the shortened name wider than its field: it then starts at the
+  // field's left edge and is cut at the right one, clear of the title and the arrows.
+  IRECT box;
+  if (g.MeasureText(style, shown.c_str(), box) > mTextRect.W()) style.mAlign = EAlign::Near;
+  g.DrawClippedText(style, shown.c_str(), mTextRect, &GetBlend());
 }
 
 void IBPresetMenuKS::OnHover(float x, float y, const IMouseMod&)

@@ -6,6 +6,7 @@
 #include "editor/IBCornerResizerControlKS.h"
 #include "editor/KnobKeyMap.h"
 #include "editor/LayoutTable.h"
+#include "editor/MeterDisplayApply.h"
 #include "editor/TextStyles.h"
 #include "platform/iplug/graphics/IGraphics.h"
 #include "plugin/Ombrelnogpu.h"
@@ -101,7 +102,8 @@ void LayoutEditor(Ombrelnogpu& plugin, IGraphics& g, const KnobKeyMap& keys)
 
   plugin.mLayoutDone = true;
   plugin.SyncEditorControls();
-  // The meters fill in at the next tick, audio or not.
+  // The first frame shows the meters as the ticks will; the next tick refreshes them, audio or not.
+  ApplyMeterDisplay(plugin, g);
   plugin.mMeterRefresh.Raise();
 }
 

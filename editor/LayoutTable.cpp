@@ -49,11 +49,11 @@ void AddMeter(std::vector<ControlRow>& rows, int meter, float x0)
   };
   rows.push_back(faceBitmap({"VUbase.png", 1}, EMember::MeterFace));
   rows.push_back(faceBitmap({"VU_off.png", 1}, EMember::MeterOffFace));
-  rows.push_back(readOut({x0 + 18, 137, x0 + 54, 149}, "-144.0", EStyle::MeterReadout, EMember::MeterHeldText));
-  rows.push_back(readOut({x0 + 86, 139, x0 + 118, 151}, "-18.0", EStyle::MeterRef, EMember::MeterRefText));
+  rows.push_back(readOut({x0 + 18, 137, x0 + 54, 149}, "-INF", EStyle::MeterReadout, EMember::MeterHeldText));
+  rows.push_back(readOut({x0 + 86, 139, x0 + 118, 151}, "-18", EStyle::MeterRef, EMember::MeterRefText));
   rows.push_back({.kind = EKind::TextMenu, .box = typeName, .param = kMeter_mode, .style = EStyle::MeterType,
                   .option = true, .meter = meter});
-  rows.push_back(readOut({x0 + 138, 137, x0 + 174, 149}, "-144.0", EStyle::MeterReadout, EMember::MeterMaxText));
+  rows.push_back(readOut({x0 + 138, 137, x0 + 174, 149}, "-INF", EStyle::MeterReadout, EMember::MeterMaxText));
   rows.push_back({.kind = EKind::Bitmap, .at = {x0 + 166, 68}, .bitmap = {"lamp_vu.png", 2},
                   .member = EMember::MeterLamp, .meter = meter});
   rows.push_back(faceBitmap({"VUneedle1.png", 51}, EMember::MeterPeakNeedle));
@@ -107,7 +107,7 @@ std::vector<ControlRow> BuildTable()
   rows.push_back({.kind = EKind::BitmapMenu, .at = {154, 263}, .bitmap = {"drop_chmode.png", 5}, .param = kSat_ProcMode,
                   .option = true, .tooltip = "Saturation stereo placement: stereo/left/right/mid/side"});
   rows.push_back({.kind = EKind::BitmapMenu, .at = {129, 310}, .bitmap = {"drop_sat_tube.png", 4}, .param = kSat_mode,
-                  .option = false, .tooltip = "Saturation mode: clear/warm/crisp"});
+                  .option = false, .tooltip = "Saturation mode: clean/warm/crisp/classic"});
   rows.push_back(Knob({45, 362}, {"knob_sat_stage.png", 5}, kSat_stages, EStyle::SatKnobValue, "Saturation stages 1 to 5"));
   rows.push_back(Knob({137, 362}, {"knob_med_black.png", 51}, kSat_fluctuation, EStyle::SatKnobValue, "Saturation fluctuation"));
   rows.push_back(Knob({269, 362}, {"knob_med_blue.png", 51}, kSat_driveodd, EStyle::SatKnobValue, "Saturation drive odd harmonics"));

@@ -21,4 +21,9 @@ inline constexpr const char* kMakerHomeURL = kMakerHomeURLText.data();
 std::string ChangelogUrl();
 std::string VersionCheckUrl(const std::string& makerAddress, const std::string& productKey, const std::string& version);
 std::string ManualUrl(const std::string& dataFolder);
+// The manual's file in the data folder, whether it is there, and the message box text that says
+// where it is expected when it is not.
+std::string ManualPath(const std::string& dataFolder);
+bool ManualPresent(const std::string& dataFolder);
+std::string ManualMissingText(const std::string& dataFolder);
 std::string DataFolderUrl(const std::string& dataFolder);

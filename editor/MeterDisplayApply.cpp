@@ -1,3 +1,5 @@
+#include "editor/MeterDisplayApply.h"
+
 #include "editor/ControlApply.h"
 #include "editor/MeterDisplay.h"
 #include "platform/iplug/graphics/IGraphics.h"
@@ -47,24 +49,28 @@ MeterDisplayInput ReadMeterDisplayInput(const Ombrelnogpu& p)
 void Ombrelnogpu::UpdateMeterDisplay()
 {
   // Only the thread that holds the editor may touch its controls.
-  iplug::igraphics::IGraphics* ui = EditorOpenHere();
-  if (!ui || !mLayoutDone || !IndicesUsable(*this, ui->NControls())) return;
-  const MeterDisplayView view = ComputeMeterDisplay(ReadMeterDisplayInput(*this), mVUNeedleShape);
+  if (iplug::igraphics::IGraphics* ui = EditorOpenHere()) ApplyMeterDisplay(*this, *ui);
+}
+
+void ApplyMeterDisplay(Ombrelnogpu& p, iplug::igraphics::IGraphics& ui)
+{
+  if (!p.mLayoutDone || !IndicesUsable(p, ui.NControls())) return;
+  const MeterDisplayView view = ComputeMeterDisplay(ReadMeterDisplayInput(p), p.mVUNeedleShape);
 
   for (size_t s = 0; s < 2; ++s)
   {
-    const MeterControlIdx& c = mMeterCtrls[s];
+    const MeterControlIdx& c = p.mMeterCtrls[s];
     const MeterSideView& side = view.mSides[s];
-    SetControlValueIfChanged(*ui, c.mNeedle, side.mNeedle);
-    SetControlValueIfChanged(*ui, c.mPeakNeedle, side.mPeakNeedle);
-    SetControlValueIfChanged(*ui, c.mLamp, side.mLamp);
-    SetReadoutText(*ui, c.mHeldText, side.mHeld.c_str());
-    SetReadoutText(*ui, c.mMaxText, side.mMax.c_str());
-    SetReadoutText(*ui, c.mRefText, view.mRef.c_str());
+    SetControlValueIfChanged(ui, c.mNeedle, side.mNeedle);
+    SetControlValueIfChanged(ui, c.mPeakNeedle, side.mPeakNeedle);
+    SetControlValueIfChanged(ui, c.mLamp, side.mLamp);
+    SetReadoutText(ui, c.mHeldText, side.mHeld.c_str());
+    SetReadoutText(ui, c.mMaxText, side.mMax.c_str());
+    SetReadoutText(ui, c.mRefText, view.mRef.c_str());
   }
   if (view.mBypassed) return;
 
-  SetControlValueIfChanged(*ui, mClipLedIdx, view.mClipLed);
-  ShowControl(*ui, mMeterCtrls[1].mFace, view.mRightLive);
-  ShowControl(*ui, mMeterCtrls[1].mOffFace, !view.mRightLive);
+  SetControlValueIfChanged(ui, p.mClipLedIdx, view.mClipLed);
+  ShowControl(ui, p.mMeterCtrls[1].mFace, view.mRightLive);
+  ShowControl(ui, p.mMeterCtrls[1].mOffFace, !view.mRightLive);
 }

@@ -26,6 +26,10 @@ void Ombrelnogpu::OnIdleTick()
     mMeterRefresh.Raise();
   }
 
+  // A host's write of GUI Scale reaches no mirror (it cannot be automated): the editor follows it
+  // here, as it follows a restored state.
+  if (const double hostScale = GetParam(kGUI_scale)->Value(); hostScale != mGUIScale.Get()) AdoptGUIScale(hostScale);
+
   ServeEditorRequests();
   if (!mUIOpen) return;
   iplug::igraphics::IGraphics* ui = GetOpenUI();

@@ -242,6 +242,8 @@ private:
   iplug::igraphics::IGraphics* EditorOpenHere() const;
   void RequestEditorWork(RequestFlag& flag);
   void ServeEditorRequests();
+  // GUI Scale's value becomes the editor's scale at the next idle tick.
+  void AdoptGUIScale(double scale);
 
   // The six sample pointers of one block: input, dry input and output, left and right.
   struct ChannelPointers

@@ -37,12 +37,7 @@ void Ombrelnogpu::HandleParameter(int idx, iplug::EParamSource source)
   switch (idx)
   {
     case kGUI_scale:
-      if (Differs(value, mGUIScale))
-      {
-        mGUIScale = value;
-        if (!mUIOpen) mScaleSetWhileClosed = true;
-        mResizePending.Raise();
-      }
+      if (Differs(value, mGUIScale)) AdoptGUIScale(value);
       break;
     case kGUI_tooltips:
       if (intValue != mTooltips)
@@ -223,6 +218,13 @@ void Ombrelnogpu::HandleAction(int id)
 
 iplug::igraphics::IGraphics* Ombrelnogpu::EditorOpenHere() const { return IsUIThread() ? GetOpenUI() : nullptr; }
 
+void Ombrelnogpu::AdoptGUIScale(double scale)
+{
+  mGUIScale = scale;
+  if (!mUIOpen) mScaleSetWhileClosed = true;
+  mResizePending.Raise();
+}
+
 void Ombrelnogpu::RequestEditorWork(RequestFlag& flag)
 {
   // The editor is touched only on the UI thread; other threads leave the work to the idle tick.
@@ -239,7 +241,13 @@ int Ombrelnogpu::AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int swi
   if ((editedIdx == -1 || overParam == editedIdx) && mirror < 1)
   {
     mirror = onValue;
-    SetIntParamIfChanged(switchIdx, onValue);
+    // An edit of its own, so hosts that record touched parameters record the switch too.
+    if (GetParam(switchIdx)->Int() != onValue)
+    {
+      BeginInformHostOfParamChange(switchIdx);
+      SetIntParamIfChanged(switchIdx, onValue);
+      EndInformHostOfParamChange(switchIdx);
+    }
   }
   return mirror;
 }

@@ -38,6 +38,11 @@ public:
 
   bool Running() const override { return mStarted; }
 
+  bool ProgramAvailable() const override
+  {
+    return FindDialogTool(std::getenv("XDG_CURRENT_DESKTOP"), ProcessSearchPath()).has_value();
+  }
+
   void Cancel() override
   {
     if (mChild) mChild->Terminate();

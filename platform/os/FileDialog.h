@@ -29,6 +29,8 @@ public:
   virtual bool Running() const = 0;
   // Ends a dialog still shown and drops its answer; no child is left behind.
   virtual void Cancel() = 0;
+  // False when no dialog program is installed: Start would show nothing.
+  virtual bool ProgramAvailable() const = 0;
 };
 
 // kdialog on KDE desktops, else zenity, else whichever of the two is installed. Any thread may

@@ -165,12 +165,9 @@ void Fade(cairo_t* cr, std::uint32_t rgb, double alpha, double height)
 
 void PaintVuBase(cairo_t* cr, int, int, const Fonts& fonts) { Face(cr, kOn, fonts); }
 
-void PaintVuOff(cairo_t* cr, int, int, const Fonts& fonts)
-{
-  Face(cr, kOff, fonts);
-  SetColour(cr, colour::kInk, 0.4);
-  Text(cr, fonts.title, 10, kPivotX, 52, "MONO", HAlign::Centre, 1.5);
-}
+// Shown for a mono output and while bypassed alike: the dimmed face alone, no word that is wrong
+// in one of the two.
+void PaintVuOff(cairo_t* cr, int, int, const Fonts& fonts) { Face(cr, kOff, fonts); }
 
 // Light on the glass: brighter at the top, a faint shadow under the bezel's upper edge.
 void PaintVuGlass(cairo_t* cr, int, int, const Fonts&)

@@ -122,12 +122,12 @@ TEST(EditorLayout, ControlsOfLaterStepsHoldTheirArguments)
   for (int idx : {31, 34, 43, 46})
   {
     auto* t = s.ControlAs<IVTextControlKS>(idx);
-    EXPECT_EQ(t->GetStr(), "-144.0");
+    EXPECT_EQ(t->GetStr(), "-INF");
     EXPECT_TRUE(t->GetIgnoreMouse());
     EXPECT_EQ(t->GetBGColor(), IColor(0, 0, 0, 0));
     EXPECT_EQ(std::string(t->GetTextStyle().mFont), "Verdana Bold");
   }
-  EXPECT_EQ(s.ControlAs<IVTextControlKS>(32)->GetStr(), "-18.0");
+  EXPECT_EQ(s.ControlAs<IVTextControlKS>(32)->GetStr(), "-18");
   EXPECT_EQ(s.ControlAs<IVTextControlKS>(44)->GetTextStyle().mSize, 11.f);
   EXPECT_EQ(s.ControlAs<IVPopupMenuKS>(45)->GetTextStyle().mSize, 13.f);
   EXPECT_EQ(s.ControlAs<IVPopupMenuKS>(52)->GetTextStyle().mSize, 12.f);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,8 @@ TEST(OpenLinks, HostileDataFolderReachesXdgOpenAsOneEncodedArgument)
     // File links open on an offline machine too.
     s.Host().Services().online = false;
     s.Host().OnUIThread([&] { s.UI().SetUrlOpener(os::MakeSystemUrlOpener()); });
+    std::filesystem::create_directories(s.Plugin().mDataFolder);
+    std::ofstream(s.Plugin().mDataFolder + "/Ombrelnogpu manual.pdf") << "%PDF-1.4\n";
     PickPluginMenuItem(s, c.item);
     // The pick came back while the opener still waits for its release.
     ASSERT_TRUE(WaitUntilRan(stubs));

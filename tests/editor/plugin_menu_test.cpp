@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -263,11 +264,31 @@ TEST_F(PluginMenu, LinksOnlineAndOffline)
     SCOPED_TRACE(std::to_string(c.item) + (c.online ? " online" : " offline"));
     s = std::make_unique<EditorSession>();
     s->Host().Services().online = c.online;
+    std::filesystem::create_directories(s->Plugin().mDataFolder);
+    std::ofstream(s->Plugin().mDataFolder + "/Ombrelnogpu manual.pdf") << "%PDF-1.4\n";
     Pick(c.item);
     EXPECT_EQ(s->Host().Services().openedUrls, c.urls);
     EXPECT_TRUE(s->Plugin().Reports().empty());
     EXPECT_FALSE(s->UI().MessageBoxOpen());
   }
+}
+
+// No dead link for the opener: the box says where the manual belongs.
+TEST_F(PluginMenu, AMissingManualIsToldWithWhereItIsExpected)
+{
+  ASSERT_FALSE(s->Plugin().mDataFolder.empty());
+  std::filesystem::remove(s->Plugin().mDataFolder + "/Ombrelnogpu manual.pdf");
+  Pick(kManual);
+  EXPECT_TRUE(s->Host().Services().openedUrls.empty());
+  ASSERT_TRUE(s->UI().MessageBoxOpen());
+  EXPECT_EQ(MessageBoxLines(*s), (std::vector<std::string>{"The manual is not installed. It is expected in the folder",
+                                                           s->Plugin().mDataFolder,
+                                                           "as the file \"Ombrelnogpu manual.pdf\"."}));
+  s->Host().DrawFrame();
+  EXPECT_TRUE(s->Host().WritePNG(RenderDir("menus") + "/manual-missing.png", 1.f));
+  s->Host().Key(EKey::Enter);
+  EXPECT_FALSE(s->UI().MessageBoxOpen());
+  EXPECT_TRUE(s->Host().Services().openedUrls.empty());
 }
 
 TEST_F(PluginMenu, NoDataFolderOpensNothing)
@@ -281,6 +302,40 @@ TEST_F(PluginMenu, NoDataFolderOpensNothing)
   EXPECT_TRUE(s->Host().Services().openedUrls.empty());
 }
 
+// The whole menu is seen at once at every scale, and each submenu leaves the row that opened it
+// in sight.
+TEST_F(PluginMenu, FitsTheEditorWithoutScrollingAndSubmenusKeepTheirRowInSight)
+{
+  for (double scale : {1.0, 0.5, 2.0, 3.0})
+  {
+    SCOPED_TRACE(scale);
+    s = std::make_unique<EditorSession>(nullptr, false);
+    s->SetGUIScale(scale);
+    s->Open();
+    Open();
+    const IRECT editor = s->UI().GetBounds();
+    ASSERT_EQ(Menu().NPanels(), 1);
+    EXPECT_FALSE(Menu().PanelScrolls(0));
+    const int n = Menu().GetMenu(0)->NItems();
+    for (int i = 0; i < n; ++i)
+    {
+      const IRECT r = Menu().ItemRect(0, i);
+      EXPECT_TRUE(r.HasArea() && r.L >= editor.L && r.T >= editor.T && r.R <= editor.R && r.B <= editor.B) << i;
+    }
+    for (int item : {kHide, kMono, kClipPos, kFixedScale})
+    {
+      SCOPED_TRACE(item);
+      Hover(item);
+      ASSERT_EQ(Menu().NPanels(), 2);
+      const IRECT sub = Menu().PanelRect(1);
+      EXPECT_FALSE(Menu().PanelScrolls(1));
+      EXPECT_TRUE(sub.L >= editor.L && sub.T >= editor.T && sub.R <= editor.R && sub.B <= editor.B);
+      EXPECT_FALSE(sub.Intersects(Menu().ItemRect(0, item)));
+      EXPECT_GE(sub.L, Menu().PanelRect(0).R) << "room on the right: nothing of the parent covered";
+    }
+  }
+}
+
 TEST_F(PluginMenu, Renders)
 {
   const std::string dir = RenderDir("menus");
@@ -292,7 +347,7 @@ TEST_F(PluginMenu, Renders)
       EXPECT_TRUE(r.L >= editor.L && r.T >= editor.T && r.R <= editor.R && r.B <= editor.B) << level;
     }
   };
-  for (float scale : {1.f, 0.5f, 3.f})
+  for (float scale : {1.f, 0.5f, 2.f, 3.f})
   {
     s = std::make_unique<EditorSession>(nullptr, false);
     s->SetGUIScale(scale);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -280,6 +281,49 @@ TEST_F(PresetMenu, LoadAndSaveThroughTheDialog)
   EXPECT_EQ(Texts(1), std::vector<std::string>{"My Sound"});
 }
 
+// Without zenity or kdialog a dialog cannot open: the box says so, and the action goes out as for
+// a cancelled dialog, changing nothing.
+TEST_F(PresetMenu, WithoutADialogProgramTheMessageBoxSaysSo)
+{
+  struct Case
+  {
+    int item;
+    int action;
+    const char* png;
+  };
+  for (const Case& c : {Case{kLoad, kAct_presetload, "no-dialog-program-load.png"},
+                        Case{kSave, kAct_presetsave, "no-dialog-program-save.png"}})
+  {
+    SCOPED_TRACE(c.png);
+    s->Host().Services().dialogProgram = false;
+    const std::vector<float> before = [&] {
+      std::vector<float> v;
+      for (int i = 0; i < kNumParams; ++i) v.push_back(static_cast<float>(s->Plugin().GetParam(i)->Value()));
+      return v;
+    }();
+    s->Plugin().ClearReports();
+    Pick(c.item);
+    EXPECT_TRUE(s->Host().Services().dialogRequests.empty());
+    EXPECT_EQ(MessageBoxLines(*s), std::vector<std::string>{"No file dialog program found: install zenity or kdialog"});
+    EXPECT_EQ(Control().ChosenFile(), "");
+    EXPECT_EQ(s->Plugin().CountUI(c.action), 1);
+    for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(static_cast<float>(s->Plugin().GetParam(i)->Value()), before[i]) << i;
+    s->Host().DrawFrame();
+    EXPECT_TRUE(s->Host().WritePNG(RenderDir("menus") + "/" + c.png, 1.f));
+    s->Host().Key(EKey::Enter);
+    EXPECT_FALSE(s->UI().MessageBoxOpen());
+    // With a program installed again, the dialog opens.
+    s->Host().Services().dialogProgram = true;
+    s->Host().AdvanceTime(1.0);
+    Pick(c.item);
+    EXPECT_EQ(s->Host().Services().dialogRequests.size(), 1u);
+    EXPECT_FALSE(s->UI().MessageBoxOpen());
+    s->Host().Services().dialogAnswers.push_back({""});
+    s->Host().DrawFrame();
+    s->Host().Services().dialogRequests.clear();
+  }
+}
+
 TEST_F(PresetMenu, SaveAsDefaultStartsTheNextInstance)
 {
   s->Plugin().GetParam(kSat_fluctuation)->Set(23.0);
@@ -325,6 +369,50 @@ TEST_F(PresetMenu, ShownNameHoverColourAndTooltip)
   EXPECT_TRUE(whiteIn(true));
   const std::string dir = RenderDir("menus");
   EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-name-hovered.png", 1.f));
+}
+
+// Both levels are seen whole at every scale; the factory list covers as little of its parent as
+// the editor allows and never the "Factory" row.
+TEST_F(PresetMenu, FitsTheEditorAndTheFactoryListLeavesItsRowInSight)
+{
+  const std::string dir = RenderDir("menus");
+  for (double scale : {0.5, 1.0, 2.0})
+  {
+    SCOPED_TRACE(scale);
+    s = std::make_unique<EditorSession>(nullptr, false);
+    s->SetGUIScale(scale);
+    s->Open();
+    OpenMenu();
+    IPopupMenuControl& menu = *s->UI().GetPopupMenuControl();
+    const IRECT editor = s->UI().GetBounds();
+    const auto inside = [&](const IRECT& r) {
+      return r.L >= editor.L && r.T >= editor.T && r.R <= editor.R && r.B <= editor.B;
+    };
+    const IRECT row = menu.ItemRect(0, kFactoryItem);
+    s->Host().Move(row.MW(), row.MH());
+    ASSERT_EQ(menu.NPanels(), 2);
+    for (int level : {0, 1})
+    {
+      EXPECT_FALSE(menu.PanelScrolls(level)) << level;
+      EXPECT_TRUE(inside(menu.PanelRect(level))) << level;
+      for (int i = 0; i < menu.GetMenu(level)->NItems(); ++i) EXPECT_TRUE(inside(menu.ItemRect(level, i))) << i;
+    }
+    const IRECT parent = menu.PanelRect(0), sub = menu.PanelRect(1);
+    // Too tall to go below or above the row: it stands beside it, and the row's label
+    // (right of the check mark column) stays in sight.
+    IRECT box;
+    const float label = s->UI().MeasureText(menu.GetTextStyle(), "Factory", box);
+    EXPECT_GE(sub.L, row.L + 20.f + label);
+    EXPECT_TRUE(sub.T <= row.T && sub.B >= row.B);
+    // No side has room for the whole list: it takes the side with more.
+    const float covered = std::max(0.f, std::min(parent.R, sub.R) - std::max(parent.L, sub.L));
+    const float leastCover = std::min(std::max(0.f, parent.R - (editor.R - sub.W())), std::max(0.f, sub.W() - parent.L));
+    EXPECT_LE(covered, leastCover + 0.5f);
+    EXPECT_EQ(Texts(1), kFactory);
+    s->Host().DrawFrame();
+    EXPECT_TRUE(s->Host().WritePNG(dir + "/preset-menu-factory-" + std::to_string(static_cast<int>(scale * 100)) + ".png",
+                                   static_cast<float>(scale)));
+  }
 }
 
 TEST_F(PresetMenu, Renders)

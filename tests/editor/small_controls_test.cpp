@@ -122,11 +122,11 @@ TEST_F(ReadOuts, SameTextStaysCleanNewTextRedraws)
 {
   IVTextControlKS* held = ReadOut(31);
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->GetStr(), "-144.0");
+  EXPECT_EQ(held->GetStr(), "-INF");
   s.Host().DrawFrame();
   ASSERT_FALSE(held->IsDirty());
 
-  s.Host().OnUIThread([&] { held->SetTextIfChanged("-144.0"); });
+  s.Host().OnUIThread([&] { held->SetTextIfChanged("-INF"); });
   EXPECT_FALSE(held->IsDirty());
   const WindowRect none = s.Host().DrawFrame();
   EXPECT_EQ(none.w * none.h, 0);

@@ -137,6 +137,8 @@ public:
   void PathStroke(const IPattern& pattern, float thickness, const IBlend* blend = nullptr);
   // Text in a style inside bounds; invalid UTF-8 is drawn as U+FFFD.
   void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+  // The same, with nothing drawn outside bounds.
+  void DrawClippedText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
   // Width = advance, height = ascent + descent, in editor pixels, the same at every draw scale.
   // bounds becomes the box the text would take, aligned in bounds as DrawText aligns it.
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
@@ -220,6 +222,8 @@ private:
   void ControlDirtied(IControl& control);
   void InvalidateArea(const IRECT& editorArea);
   void NoteExtent(const IRECT& editorArea);
+  // Text drawing; clip null draws where the layout puts the text.
+  void DrawTextIn(const IText& text, const char* str, const IRECT& bounds, const IRECT* clip, const IBlend* blend);
   IControl* ListControlAt(float x, float y) const;
   IControl* MouseTargetAt(float x, float y) const;
   bool ModalOpen() const;

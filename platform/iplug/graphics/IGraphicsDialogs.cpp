@@ -83,6 +83,13 @@ void IGraphics::PromptForFile(const std::string& fileName, const std::string& fo
     if (completion) completion("", folder);
     return;
   }
+  if (!mFileDialogs->ProgramAvailable())
+  {
+    // As a cancelled dialog, and the user learns why nothing opened.
+    if (completion) completion("", folder);
+    ShowMessageBox("No file dialog program found: install zenity or kdialog", "File dialog", EMsgBoxType::OK);
+    return;
+  }
   EndHover();
   mFileDialog = std::make_unique<FileDialogState>();
   mFileDialog->completion = std::move(completion);

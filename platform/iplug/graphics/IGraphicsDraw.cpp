@@ -319,13 +319,29 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend)
 {
+  DrawTextIn(text, str, bounds, nullptr, blend);
+}
+
+void IGraphics::DrawClippedText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend)
+{
+  DrawTextIn(text, str, bounds, &bounds, blend);
+}
+
+void IGraphics::DrawTextIn(const IText& text, const char* str, const IRECT& bounds, const IRECT* clip,
+                           const IBlend* blend)
+{
   const auto* face = static_cast<cairo_font_face_t*>(const_cast<void*>(FindFont(text.mFont)));
   if (!face || !str || !*str) return;
   const TextLayout layout = LayOutText(mMeasureCanvas->cr, const_cast<cairo_font_face_t*>(face), text, str, bounds);
-  NoteExtent(layout.inkBox);
+  NoteExtent(clip ? layout.inkBox.Intersect(*clip) : layout.inkBox);
   if (!mTarget) return;
   cairo_t* cr = mTarget->cr;
   cairo_save(cr);
+  if (clip)
+  {
+    cairo_rectangle(cr, clip->L, clip->T, clip->W(), clip->H());
+    cairo_clip(cr);
+  }
   cairo_set_font_face(cr, const_cast<cairo_font_face_t*>(face));
   cairo_set_font_size(cr, text.mSize);
   SetColor(cr, text.mFGColor, blend);

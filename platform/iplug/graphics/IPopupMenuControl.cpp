@@ -12,6 +12,7 @@ namespace
 constexpr float kCheckArea = 20.f;  // left of the text: check marks
 constexpr float kArrowArea = 18.f;  // right of the text: submenu arrows
 constexpr float kMinWidth = 60.f;
+constexpr float kSeparatorHeight = 7.f; // a line with a little space either side
 constexpr int kUpArrow = -2;
 constexpr int kDownArrow = -3;
 const IColor kPanelColor{255, 245, 245, 245};
@@ -33,19 +34,54 @@ float IPopupMenuControl::ItemHeight() const { return std::ceil(GetTextStyle().mS
 
 float IPopupMenuControl::ArrowHeight() const { return std::ceil(GetTextStyle().mSize * 0.8f); }
 
+float IPopupMenuControl::RowHeight(const IPopupMenu& menu, int item) const
+{
+  const IPopupMenu::Item* it = menu.GetItem(item);
+  return it && it->GetIsSeparator() ? kSeparatorHeight : ItemHeight();
+}
+
+float IPopupMenuControl::RowsHeight(const IPopupMenu& menu, int first, int end) const
+{
+  float h = 0.f;
+  for (int i = std::max(0, first); i < end && i < menu.NItems(); ++i) h += RowHeight(menu, i);
+  return h;
+}
+
 bool IPopupMenuControl::Scrolls(const Panel& panel) const
 {
-  return panel.menu->NItems() * ItemHeight() + 2.f > static_cast<float>(GetUI()->Height());
+  return RowsHeight(*panel.menu, 0, panel.menu->NItems()) + 2.f > static_cast<float>(GetUI()->Height());
+}
+
+float IPopupMenuControl::ListRoom(const Panel& panel) const
+{
+  return panel.rect.H() - 2.f - (Scrolls(panel) ? 2.f * ArrowHeight() : 0.f);
 }
 
 int IPopupMenuControl::VisibleItems(const Panel& panel) const
 {
-  if (!Scrolls(panel)) return panel.menu->NItems();
-  const float room = panel.rect.H() - 2.f * ArrowHeight() - 2.f;
-  return std::max(1, static_cast<int>(room / ItemHeight()));
+  const int n = panel.menu->NItems();
+  if (!Scrolls(panel)) return n;
+  const float room = ListRoom(panel);
+  int count = 0;
+  float used = 0.f;
+  for (int i = panel.firstVisible; i < n; ++i, ++count)
+  {
+    used += RowHeight(*panel.menu, i);
+    if (used > room) break;
+  }
+  return std::max(1, count);
 }
 
-IRECT IPopupMenuControl::Place(const IPopupMenu& menu, const IRECT& anchor, bool beside) const
+int IPopupMenuControl::LastFirstVisible(const Panel& panel) const
+{
+  const int n = panel.menu->NItems();
+  const float room = ListRoom(panel);
+  int first = n - 1;
+  while (first > 0 && RowsHeight(*panel.menu, first - 1, n) <= room) --first;
+  return std::max(0, first);
+}
+
+IRECT IPopupMenuControl::Place(const IPopupMenu& menu, const IRECT& anchor, const IRECT* parent) const
 {
   IGraphics* g = GetUI();
   const float W = static_cast<float>(g->Width()), H = static_cast<float>(g->Height());
@@ -57,9 +93,9 @@ IRECT IPopupMenuControl::Place(const IPopupMenu& menu, const IRECT& anchor, bool
     textW = std::max(textW, g->MeasureText(style, menu.GetItemText(i), box));
   }
   const float w = std::min(W, std::max(kMinWidth, std::ceil(textW) + kCheckArea + kArrowArea + 4.f));
-  const float h = std::min(H, menu.NItems() * ItemHeight() + 2.f);
+  const float h = std::min(H, RowsHeight(menu, 0, menu.NItems()) + 2.f);
   float left, top;
-  if (!beside)
+  if (!parent)
   {
     left = anchor.L;
     top = anchor.B;
@@ -68,9 +104,24 @@ IRECT IPopupMenuControl::Place(const IPopupMenu& menu, const IRECT& anchor, bool
   }
   else
   {
-    left = anchor.R;
+    // Beside the parent, its first row level with the picked one: right when there is room,
+    // else left; with room on neither side, on the side that covers less of the parent, and
+    // then below or above the picked row so that row stays in sight.
     top = anchor.T - 1.f;
-    if (left + w > W) left = anchor.L - w;
+    if (parent->R + w <= W)
+      left = parent->R;
+    else if (parent->L - w >= 0.f)
+      left = parent->L - w;
+    else
+    {
+      const float coverRight = parent->R - (W - w);
+      const float coverLeft = w - parent->L;
+      left = coverRight <= coverLeft ? W - w : 0.f;
+      if (anchor.B + 1.f + h <= H)
+        top = anchor.B + 1.f;
+      else if (anchor.T - 1.f - h >= 0.f)
+        top = anchor.T - 1.f - h;
+    }
     if (top + h > H) top = H - h;
   }
   left = std::clamp(left, 0.f, std::max(0.f, W - w));
@@ -83,12 +134,13 @@ void IPopupMenuControl::Open(IControl& caller, IPopupMenu& menu, const IRECT& an
   mCaller = &caller;
   mPanels.clear();
   ResetChoices(menu);
-  OpenPanel(menu, anchor, false);
+  OpenPanel(menu, anchor, -1);
 }
 
-void IPopupMenuControl::OpenPanel(IPopupMenu& menu, const IRECT& anchor, bool beside)
+void IPopupMenuControl::OpenPanel(IPopupMenu& menu, const IRECT& anchor, int parentLevel)
 {
-  mPanels.push_back({&menu, Place(menu, anchor, beside)});
+  const IRECT parent = PanelRect(parentLevel);
+  mPanels.push_back({&menu, Place(menu, anchor, parentLevel >= 0 ? &parent : nullptr)});
   SetDirty(false);
 }
 
@@ -103,8 +155,8 @@ IRECT IPopupMenuControl::ItemRect(int level, int item) const
   const Panel& p = mPanels[static_cast<size_t>(level)];
   const int row = item - p.firstVisible;
   if (row < 0 || row >= VisibleItems(p)) return IRECT();
-  const float top = p.rect.T + 1.f + (Scrolls(p) ? ArrowHeight() : 0.f) + row * ItemHeight();
-  return IRECT(p.rect.L + 1.f, top, p.rect.R - 1.f, top + ItemHeight());
+  const float top = p.rect.T + 1.f + (Scrolls(p) ? ArrowHeight() : 0.f) + RowsHeight(*p.menu, p.firstVisible, item);
+  return IRECT(p.rect.L + 1.f, top, p.rect.R - 1.f, top + RowHeight(*p.menu, item));
 }
 
 bool IPopupMenuControl::Hit(float x, float y, int& level, int& item) const
@@ -129,8 +181,7 @@ bool IPopupMenuControl::Hit(float x, float y, int& level, int& item) const
 
 void IPopupMenuControl::Scroll(Panel& panel, int delta)
 {
-  const int maxFirst = std::max(0, panel.menu->NItems() - VisibleItems(panel));
-  const int first = std::clamp(panel.firstVisible + delta, 0, maxFirst);
+  const int first = std::clamp(panel.firstVisible + delta, 0, LastFirstVisible(panel));
   if (first == panel.firstVisible) return;
   panel.firstVisible = first;
   mPanels.resize(static_cast<size_t>(&panel - mPanels.data()) + 1); // submenus no longer sit at their items
@@ -156,7 +207,7 @@ void IPopupMenuControl::OnPress(float x, float y, const IMouseMod&)
   if (IPopupMenu* sub = it->GetSubmenu())
   {
     mPanels.resize(static_cast<size_t>(level) + 1);
-    OpenPanel(*sub, ItemRect(level, item), true);
+    OpenPanel(*sub, ItemRect(level, item), level);
     return;
   }
   Pick(level, item);
@@ -180,7 +231,7 @@ void IPopupMenuControl::OnHover(float x, float y, const IMouseMod&)
   if (sub && !subOpen && it->GetEnabled())
   {
     mPanels.resize(static_cast<size_t>(level) + 1);
-    OpenPanel(*sub, ItemRect(level, item), true);
+    OpenPanel(*sub, ItemRect(level, item), level);
   }
   else if (!sub && NPanels() > level + 1)
   {

@@ -30,6 +30,8 @@ public:
   int NPanels() const { return static_cast<int>(mPanels.size()); }
   IRECT PanelRect(int level) const;
   IRECT ItemRect(int level, int item) const;
+  // True while the panel of depth level is taller than the editor and shows scroll arrows.
+  bool PanelScrolls(int level) const { return level >= 0 && level < NPanels() && Scrolls(mPanels[static_cast<size_t>(level)]); }
   // The control that opened the menu, null while closed.
   IControl* GetCaller() const { return mCaller; }
   // The menu shown at depth level, or null.
@@ -46,10 +48,19 @@ private:
 
   float ItemHeight() const;
   float ArrowHeight() const;
+  // Separators are thin rows; items all have ItemHeight.
+  float RowHeight(const IPopupMenu& menu, int item) const;
+  float RowsHeight(const IPopupMenu& menu, int first, int end) const;
+  // Height for rows between the scroll arrows.
+  float ListRoom(const Panel& panel) const;
   int VisibleItems(const Panel& panel) const;
+  // The scroll position that shows the last row at the bottom.
+  int LastFirstVisible(const Panel& panel) const;
   bool Scrolls(const Panel& panel) const;
-  IRECT Place(const IPopupMenu& menu, const IRECT& anchor, bool beside) const;
-  void OpenPanel(IPopupMenu& menu, const IRECT& anchor, bool beside);
+  // A menu below its opener, or a submenu beside the parent panel (parent not null).
+  IRECT Place(const IPopupMenu& menu, const IRECT& anchor, const IRECT* parent) const;
+  // parentLevel -1: the top menu.
+  void OpenPanel(IPopupMenu& menu, const IRECT& anchor, int parentLevel);
   // The panel level and item under the point; item -1 on a panel's scroll arrows or padding.
   bool Hit(float x, float y, int& level, int& item) const;
   void Pick(int level, int item);

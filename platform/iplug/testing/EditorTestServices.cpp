@@ -54,6 +54,7 @@ public:
     return answer.path;
   }
   bool Running() const override { return mScript->dialogRunning; }
+  bool ProgramAvailable() const override { return mScript->dialogProgram; }
   void Cancel() override
   {
     mScript->dialogRunning = false;

@@ -26,6 +26,7 @@ struct EditorServiceScript
   std::vector<DialogAnswer> dialogAnswers; // used in order
   int dialogsCancelled = 0;
   bool dialogRunning = false;
+  bool dialogProgram = true; // a dialog program is installed
 };
 
 std::unique_ptr<os::IUrlOpener> MakeRecordingUrlOpener(std::shared_ptr<EditorServiceScript> script);
