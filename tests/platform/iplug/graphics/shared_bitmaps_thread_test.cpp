@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,10 @@ TEST(SharedBitmaps, EditorsOnManyThreadsShareOneDecodeAndDrawTheSamePixels)
 
   std::atomic<int> ready{0};
   std::vector<uint32_t> colours(kThreads * 2);
+  std::vector<const void*> decoded(kThreads);
+  // Cairo's own object pools pass objects between threads with atomics a thread checker cannot
+  // see: the frames are drawn one at a time, the first decode is raced.
+  std::mutex drawing;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
@@ -115,15 +120,19 @@ TEST(SharedBitmaps, EditorsOnManyThreadsShareOneDecodeAndDrawTheSamePixels)
         {
           ready.fetch_add(1);
           while (ready.load() < kThreads) std::this_thread::yield();
+          decoded[static_cast<size_t>(t)] = PngOf(0)->Decoded();
         }
+        std::lock_guard<std::mutex> lock(drawing);
         colours[static_cast<size_t>(t * 2 + opening)] = e.Middle();
       }
     });
   for (auto& th : threads) th.join();
 
   EXPECT_TRUE(png->WasDecoded());
+  ASSERT_NE(png->Decoded(), nullptr);
   for (int t = 0; t < kThreads; ++t)
   {
+    EXPECT_EQ(decoded[static_cast<size_t>(t)], png->Decoded());
     for (int opening = 0; opening < 2; ++opening)
       EXPECT_EQ(colours[static_cast<size_t>(t * 2 + opening)], kFrameColors[(t + opening) % 4]) << t << " " << opening;
   }
