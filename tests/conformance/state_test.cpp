@@ -50,8 +50,6 @@ const Damage kDamages[] = {
   {"cut before the text", [](Bytes b) { b.resize(Find(b, "RIFF") + 32); return b; }},
   {"cut in half", [](Bytes b) { b.resize(b.size() / 2); return b; }},
   {"last byte missing", [](Bytes b) { b.pop_back(); return b; }},
-  {"one byte more", [](Bytes b) { b.push_back(0); return b; }},
-  {"a kilobyte more", [](Bytes b) { const Bytes r = Random(1024, 9); b.insert(b.end(), r.begin(), r.end()); return b; }},
   {"random of the same size", [](Bytes b) { return Random(b.size(), 1); }},
   {"random, short", [](Bytes) { return Random(40, 2); }},
   {"first byte", [](Bytes b) { b[0] ^= 0x20; return b; }},
@@ -69,7 +67,14 @@ const Damage kDamages[] = {
   {"text cut inside an element", [](Bytes b) { std::fill(b.begin() + static_cast<std::ptrdiff_t>(Find(b, "<Param ")), b.end() - 8, ' '); return b; }},
 };
 
-// The chunk returned equals the chunk set; damaged chunks are refused and change nothing.
+// Hosts may hand a chunk back rounded up: bytes after the block are ignored.
+const Damage kPaddings[] = {
+  {"one byte more", [](Bytes b) { b.push_back(0); return b; }},
+  {"a kilobyte more", [](Bytes b) { const Bytes r = Random(1024, 9); b.insert(b.end(), r.begin(), r.end()); return b; }},
+};
+
+// The chunk returned equals the chunk set, also when padded; damaged chunks are refused and
+// change nothing.
 TEST(Conformance, StateChunks)
 {
   for (bool program : {true, false})
@@ -89,6 +94,16 @@ TEST(Conformance, StateChunks)
     ASSERT_EQ(other->SetChunk(program, good), 1);
     EXPECT_EQ(other->GetChunk(program), good);
     EXPECT_EQ(other->AllParameters(), plug->AllParameters());
+
+    for (const Damage& p : kPaddings)
+    {
+      SCOPED_TRACE(p.name);
+      auto padded = Start();
+      ASSERT_NE(padded, nullptr);
+      EXPECT_EQ(padded->SetChunk(program, p.apply(good)), 1);
+      EXPECT_EQ(padded->GetChunk(program), good);
+      EXPECT_EQ(padded->AllParameters(), plug->AllParameters());
+    }
 
     const std::vector<float> params = plug->AllParameters();
     for (const Damage& d : kDamages)
