@@ -242,7 +242,8 @@ int Ombrelnogpu::AutoSwitchOnSection(int editedIdx, Mirror<int>& mirror, int swi
   {
     mirror = onValue;
     // An edit of its own, so hosts that record touched parameters record the switch too.
-    if (GetParam(switchIdx)->Int() != onValue)
+    const iplug::IParam* sw = GetParam(switchIdx);
+    if (sw && sw->Int() != onValue)
     {
       BeginInformHostOfParamChange(switchIdx);
       SetIntParamIfChanged(switchIdx, onValue);
