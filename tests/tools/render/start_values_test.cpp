@@ -2,10 +2,10 @@
 // preset file; and --list-params showing the same values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,19 @@ bool EndsWith(const std::string& text, const std::string& end)
 // The output peak the tool prints, in dBFS; NaN when it printed none.
 double OutPeak(const std::string& out)
 {
-  std::smatch m;
-  return std::regex_search(out, m, std::regex("peak in [-0-9.]+ dBFS, out ([-0-9.]+) dBFS")) ? std::stod(m[1])
-                                                                                               : std::nan("");
+  // "peak in X dBFS, out Y dBFS"
+  const std::string key = " dBFS, out ";
+  const size_t in = out.find("peak in ");
+  const size_t at = in == std::string::npos ? in : out.find(key, in);
+  if (at == std::string::npos) return std::nan("");
+  try
+  {
+    return std::stod(out.substr(at + key.size()));
+  }
+  catch (const std::exception&)
+  {
+    return std::nan("");
+  }
 }
 
 // A preset file written by the plug-in itself, at these values; the default preset when `path`
