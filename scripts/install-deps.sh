@@ -11,7 +11,8 @@ packages=(
   libx11-dev
 )
 # The test command: GoogleTest and Google Benchmark, clang with libFuzzer, sox, Ardour as a
-# second host, Xvfb and XTest for the editor's window tests. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
+# second host, getfacl/setfacl and getfattr/setfattr for the file-keeping checks, Xvfb and XTest
+# for the editor's window tests. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
 # beside the native ones; GoogleTest is built from /usr/src/googletest inside that build) and
 # runs its tests under qemu-i386 where the kernel cannot run i386 programs itself.
 test_packages=(
@@ -19,6 +20,7 @@ test_packages=(
   clang libclang-rt-14-dev
   g++-multilib
   sox python3 ardour
+  acl attr
   qemu-user
   xvfb libxtst6
 )
