@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <thread>
 
 #include "tests/platform/os/AsUser.h"
 #include "tests/platform/os/FileChecks.h"
@@ -693,3 +694,38 @@ TEST(FileWriter, AnAbandonedWriteLeavesTheTargetAndNoTemporary)
   EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"out.wav"});
 }
 } // namespace
+
+// The target became another user's while the new file was written, in a sticky folder: the
+// rename is refused at the end, so the output goes into the target and the new file goes.
+TEST(FileWriter, ARenameRefusedAtTheEndCopiesIntoTheTarget)
+{
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the target to another user mid-write";
+  TempFolder tmp;
+  const std::string folder = tmp / "sticky";
+  const std::string target = folder + "/t.kpf";
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 01777);
+  WriteWithMode(target, "old contents that are longer", 0666);
+  ::chown(target.c_str(), asuser::kNobody, asuser::kNoGroup);
+  int written[2], given[2];
+  ASSERT_EQ(::pipe(written), 0);
+  ASSERT_EQ(::pipe(given), 0);
+  std::thread owner([&] {
+    char c;
+    if (::read(written[0], &c, 1) == 1) ::chown(target.c_str(), 0, 0);
+    (void)::write(given[1], "g", 1);
+  });
+  const asuser::Outcome outcome = asuser::Run([&] {
+    os::FileWriter writer;
+    char c;
+    if (!writer.Open(target, os::NonRegularTarget::kRefuse) || writer.InPlace() || !writer.WriteAll(kNew)) return false;
+    return ::write(written[1], "w", 1) == 1 && ::read(given[0], &c, 1) == 1 && writer.Commit();
+  });
+  (void)::write(written[1], "w", 1); // frees the thread should the child have failed early
+  owner.join();
+  for (int fd : {written[0], written[1], given[0], given[1]}) ::close(fd);
+  EXPECT_EQ(outcome, asuser::Outcome::kTrue);
+  EXPECT_EQ(ReadFile(target), kNew);
+  EXPECT_EQ(StatOf(target).st_uid, 0u);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"t.kpf"});
+}
