@@ -107,8 +107,9 @@ void IBKnobMultiControlKS::Paint(IGraphics& g)
   if (!((IsHovered() && mShowValueOnHover) || mAlwaysShowValue)) return;
   const iplug::IParam* param = GetParam();
   if (!param) return;
-  std::string text = param->GetDisplay();
-  if (mShowLabel && *param->GetLabel()) text += std::string(" ") + param->GetLabel();
+  const double value = param->Value();
+  std::string text = param->GetDisplay(value);
+  if (mShowLabel && *param->GetLabelForDisplay(value)) text += std::string(" ") + param->GetLabelForDisplay(value);
 
   IText style = GetTextStyle();
   if (IsDisabled()) style.mFGColor.A /= 2;

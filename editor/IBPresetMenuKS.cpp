@@ -216,6 +216,7 @@ void IBPresetMenuKS::AskForFile(bool save)
 
 void IBPresetMenuKS::RecallPreset(const iplug::IPreset& record, bool paramsOnly)
 {
+  const iplug::IPluginBase::EditorRecall recall(*mPlug);
   mPlug->CopyPresetToSlot(record, 0);
   mPlug->RestorePreset(0, paramsOnly);
   SendAction(mActAfterReset);

@@ -280,7 +280,10 @@ void Ombrelnogpu::HandlePresetAction(int id)
       const std::string path = source ? source->ChosenFile() : std::string();
       if (path.empty()) return;
       if (id == kAct_presetload)
+      {
+        const EditorRecall recall(*this);
         _LoadPresetXML(*this, path, nullptr, false, false, false);
+      }
       else
         SavePresetXML(*this, path, PresetNameFromPath(path));
       break;

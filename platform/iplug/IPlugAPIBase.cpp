@@ -79,6 +79,7 @@ void IPlugAPIBase::BeginInformHostOfParamChange(int paramIdx)
 
 void IPlugAPIBase::InformHostOfParamChange(int paramIdx, double normalized)
 {
+  NoteHostHeardDuringRecall(paramIdx);
   if (mHostCallbacks) mHostCallbacks->InformHostOfParamChange(paramIdx, normalized);
 }
 
@@ -94,6 +95,10 @@ void IPlugAPIBase::OnLatencyReported(int samples)
 
 void IPlugAPIBase::OnPresetRecalled()
 {
+  // A recall the user made in the editor: the host learns each changed value as from a control,
+  // without a gesture, so its own view and its automation stop disagreeing with ours.
+  for (int idx : TakeEditorRecallChanges())
+    if (mHostCallbacks) mHostCallbacks->InformHostOfParamChange(idx, GetParam(idx)->GetNormalized());
   if (mHostCallbacks) mHostCallbacks->InformHostOfPresetChange();
 }
 

@@ -120,10 +120,18 @@ const char* IParam::GetDisplayText(int index, double* value) const
   return mDisplayTexts[index].second.c_str();
 }
 
-std::string IParam::GetDisplay(double value) const
+const std::string* IParam::FindDisplayText(double value) const
 {
   for (const auto& [v, text] : mDisplayTexts)
-    if (std::fabs(v - value) < 1e-9) return text;
+    if (std::fabs(v - value) < 1e-9) return &text;
+  return nullptr;
+}
+
+const char* IParam::GetLabelForDisplay(double value) const { return FindDisplayText(value) ? "" : mLabel.c_str(); }
+
+std::string IParam::GetDisplay(double value) const
+{
+  if (const std::string* text = FindDisplayText(value)) return *text;
   if (!std::isfinite(value)) return "0";
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof(buf), value + 0.0, std::chars_format::fixed, mDisplayPrecision);

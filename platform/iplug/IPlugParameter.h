@@ -80,6 +80,10 @@ public:
 
   const char* GetName() const { return mName.c_str(); }
   const char* GetLabel() const { return mLabel.c_str(); }
+  // The label to put after the display text: a value shown by a text of its own ("wet") is no
+  // number and takes no unit.
+  const char* GetLabelForDisplay(double value) const;
+  const char* GetLabelForDisplay() const { return GetLabelForDisplay(Value()); }
   const char* GetGroup() const { return mGroup.c_str(); }
   const char* GetUnit() const { return mUnit.c_str(); }
   EParamType Type() const { return mType; }
@@ -97,6 +101,8 @@ public:
   const Shape* GetShape() const { return mShape.get(); }
 
 private:
+  // The display text of a value, or null when it is shown as a number.
+  const std::string* FindDisplayText(double value) const;
   void InitCommon(EParamType type, const char* name, double defaultVal, double minVal, double maxVal,
                   double step, const char* label, int flags, const char* group, const Shape& shape,
                   const char* unit);

@@ -124,6 +124,41 @@ bool IPluginBase::RestorePreset(int idx, bool presetParamsOnly)
   return true;
 }
 
+IPluginBase::EditorRecall::EditorRecall(IPluginBase& plugin)
+  : mPlugin(plugin), mOwner(plugin.mRecallThread.load() != std::this_thread::get_id())
+{
+  if (!mOwner) return;
+  mPlugin.mRecallKnown.resize(mPlugin.mParams.size());
+  for (size_t i = 0; i < mPlugin.mParams.size(); ++i) mPlugin.mRecallKnown[i] = mPlugin.mParams[i]->Value();
+  mPlugin.mRecallThread.store(std::this_thread::get_id());
+}
+
+IPluginBase::EditorRecall::~EditorRecall()
+{
+  if (mOwner) mPlugin.mRecallThread.store(std::thread::id{});
+}
+
+std::vector<int> IPluginBase::TakeEditorRecallChanges()
+{
+  std::vector<int> changed;
+  if (mRecallThread.load() != std::this_thread::get_id()) return changed;
+  for (size_t i = 0; i < mParams.size() && i < mRecallKnown.size(); ++i)
+  {
+    const double v = mParams[i]->Value();
+    if (v == mRecallKnown[i]) continue;
+    mRecallKnown[i] = v;
+    changed.push_back(static_cast<int>(i));
+  }
+  return changed;
+}
+
+void IPluginBase::NoteHostHeardDuringRecall(int paramIdx)
+{
+  if (mRecallThread.load() != std::this_thread::get_id()) return;
+  if (paramIdx >= 0 && static_cast<size_t>(paramIdx) < mRecallKnown.size())
+    mRecallKnown[static_cast<size_t>(paramIdx)] = mParams[static_cast<size_t>(paramIdx)]->Value();
+}
+
 void IPluginBase::PushAllParamsToUI()
 {
   if (!IsEditorReady()) return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/iplug/graphics/IGEditorDelegate.h"
@@ -64,6 +65,23 @@ public:
   // plug-in applies only the parameters its presets carry. False when nothing was applied.
   virtual bool RestorePreset(int idx, bool presetParamsOnly = false);
 
+  // While one lives, a recall is the user's, started in the editor (a preset picked, reset or
+  // loaded from a file): the notice after the recall tells the host each value that changed
+  // since it began. Restores the host starts itself stay silent. UI thread; made before anything
+  // changes. An inner one inside another does nothing.
+  class EditorRecall
+  {
+  public:
+    explicit EditorRecall(IPluginBase& plugin);
+    ~EditorRecall();
+    EditorRecall(const EditorRecall&) = delete;
+    EditorRecall& operator=(const EditorRecall&) = delete;
+
+  private:
+    IPluginBase& mPlugin;
+    bool mOwner;
+  };
+
   // Editor: the default pushes every parameter's normalized value into the open editor's controls.
   void OnEditorOpen() override { PushAllParamsToUI(); }
   // Any thread. On the UI thread the open editor's controls take every value at once; elsewhere
@@ -93,9 +111,18 @@ protected:
     return ReadStateChunkChecked(chunk, startPos);
   }
 
+  // In an editor recall on this thread: the parameters whose values differ from those the host
+  // last heard of during it, which from now on count as heard. Empty otherwise.
+  std::vector<int> TakeEditorRecallChanges();
+  // In an editor recall on this thread: the host heard of this value outside the recall's notice.
+  void NoteHostHeardDuringRecall(int paramIdx);
+
   std::vector<std::unique_ptr<IParam>> mParams;
 
 private:
+  // Set only while an editor recall runs, and only by its thread.
+  std::atomic<std::thread::id> mRecallThread{};
+  std::vector<double> mRecallKnown; // values the host knows, by index
   mutable std::mutex mPresetMutex;
   std::vector<IPreset> mPresets;
   std::atomic<int> mCurrentPresetIdx{0};

@@ -1,60 +1,82 @@
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "tests/vst2/Vst2Fixture.h"
 
 namespace
 {
+// What a host shows: the unit label it puts after the display text, and that text.
+struct Shown
+{
+  std::string label;
+  std::string display;
+  bool operator==(const Shown&) const = default;
+};
+
 struct ParamText
 {
   const char* name;
-  const char* label;
-  const char* display; // at the default value
+  Shown atMin, atDefault, atMax;
 };
 
-// What a host shows for each of the 30 parameters right after creation.
+// Each of the 30 parameters at its minimum, its default (right after creation) and its maximum.
+// A value shown by a word ("dry", "wet") takes no unit; numbers keep theirs.
 const ParamText kParams[30] = {
-  {"GUI Scale", "", "1.00"},
-  {"Toggle Tooltips", "", "On"},
-  {"OS Off/2x/4x", "", "off"},
-  {"ByPass Off/On", "", "off"},
-  {"Clip Off/On", "", "off"},
-  {"Clip Ceiling", "", "-0.1"},
-  {"Meter Display Mode", "", "Out"},
-  {"Meter Mode", "", "VU"},
-  {"VU Reference", "dBFS", "-18"},
-  {"EBU SL Reference", "dBFS", "-23"},
-  {"EBU ML Reference", "dBFS", "-23"},
-  {"RMS Reference", "dBFS", "-18"},
-  {"PEAK Reference", "dBFS", "0"},
-  {"Monitor Mode 0", "", "Stereo"},
-  {"Monitor Mode 1", "", "Normal"},
-  {"Saturation Off/On", "", "off"},
-  {"Saturation Stereo Placement", "", "Stereo"},
-  {"Saturation Mode", "", "clean"},
-  {"Saturation Stages", "", "1"},
-  {"Saturation Even Harmonics", "%", "0"},
-  {"Saturation Odd Harmonics", "%", "0"},
-  {"Saturation Fluctuation", "%", "0"},
-  {"Hide Knob Overlay Text", "", "off"},
-  {"Input Trim", "dB", "0.0"},
-  {"Output Trim", "dB", "0.0"},
-  {"Force Mono Mode", "", "off"},
-  {"Link Output to Input Trim", "", "off"},
-  {"Online Update Check", "", "On"},
-  {"Clip Position", "", "post output"},
-  {"Mix", "%", "wet"},
+  {"GUI Scale", {"", "0.50"}, {"", "1.00"}, {"", "3.00"}},
+  {"Toggle Tooltips", {"", "Off"}, {"", "On"}, {"", "On"}},
+  {"OS Off/2x/4x", {"", "off"}, {"", "off"}, {"", "4x"}},
+  {"ByPass Off/On", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Clip Off/On", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Clip Ceiling", {"", "-60.0"}, {"", "-0.1"}, {"", "0.0"}},
+  {"Meter Display Mode", {"", "In"}, {"", "Out"}, {"", "In/Out"}},
+  {"Meter Mode", {"", "PEAK"}, {"", "VU"}, {"", "VU"}},
+  {"VU Reference", {"dBFS", "-36"}, {"dBFS", "-18"}, {"dBFS", "0"}},
+  {"EBU SL Reference", {"dBFS", "-36"}, {"dBFS", "-23"}, {"dBFS", "0"}},
+  {"EBU ML Reference", {"dBFS", "-36"}, {"dBFS", "-23"}, {"dBFS", "0"}},
+  {"RMS Reference", {"dBFS", "-36"}, {"dBFS", "-18"}, {"dBFS", "0"}},
+  {"PEAK Reference", {"dBFS", "-36"}, {"dBFS", "0"}, {"dBFS", "0"}},
+  {"Monitor Mode 0", {"", "Stereo"}, {"", "Stereo"}, {"", "Side"}},
+  {"Monitor Mode 1", {"", "Normal"}, {"", "Normal"}, {"", "In place"}},
+  {"Saturation Off/On", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Saturation Stereo Placement", {"", "Stereo"}, {"", "Stereo"}, {"", "Side"}},
+  {"Saturation Mode", {"", "clean"}, {"", "clean"}, {"", "classic"}},
+  {"Saturation Stages", {"", "1"}, {"", "1"}, {"", "5"}},
+  {"Saturation Even Harmonics", {"%", "0"}, {"%", "0"}, {"%", "100"}},
+  {"Saturation Odd Harmonics", {"%", "0"}, {"%", "0"}, {"%", "100"}},
+  {"Saturation Fluctuation", {"%", "0"}, {"%", "0"}, {"%", "100"}},
+  {"Hide Knob Overlay Text", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Input Trim", {"dB", "-24.0"}, {"dB", "0.0"}, {"dB", "24.0"}},
+  {"Output Trim", {"dB", "-24.0"}, {"dB", "0.0"}, {"dB", "24.0"}},
+  {"Force Mono Mode", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Link Output to Input Trim", {"", "off"}, {"", "off"}, {"", "on"}},
+  {"Online Update Check", {"", "Off"}, {"", "On"}, {"", "On"}},
+  {"Clip Position", {"", "post output"}, {"", "post output"}, {"", "pre output"}},
+  {"Mix", {"", "dry"}, {"", "wet"}, {"", "wet"}},
 };
+
+std::ostream& operator<<(std::ostream& os, const Shown& s) { return os << '"' << s.display << "\" \"" << s.label << '"'; }
 } // namespace
 
 TEST_F(Vst2Test, NamesLabelsAndDisplaysOfAllParameters)
 {
+  const auto shown = [&](int i) { return Shown{plug->ParamLabel(i), plug->ParamDisplay(i)}; };
   for (int i = 0; i < 30; ++i)
   {
-    EXPECT_EQ(plug->ParamName(i), kParams[i].name) << i;
-    EXPECT_EQ(plug->ParamLabel(i), kParams[i].label) << i;
-    EXPECT_EQ(plug->ParamDisplay(i), kParams[i].display) << i;
+    SCOPED_TRACE(kParams[i].name);
+    EXPECT_EQ(plug->ParamName(i), kParams[i].name);
+    EXPECT_EQ(shown(i), kParams[i].atDefault);
+    const float def = plug->GetParameter(i);
+    plug->SetParameter(i, 0.f);
+    EXPECT_EQ(shown(i), kParams[i].atMin);
+    plug->SetParameter(i, 1.f);
+    EXPECT_EQ(shown(i), kParams[i].atMax);
+    plug->SetParameter(i, def);
   }
+  // Between its two words Mix is a number with its unit.
+  plug->SetParameter(29, 0.5f);
+  EXPECT_EQ(shown(29), (Shown{"%", "50"}));
 }
 
 TEST_F(Vst2Test, ParameterTextsStayInsideTheirBuffers)

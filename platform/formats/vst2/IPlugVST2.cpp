@@ -235,7 +235,7 @@ intptr_t IPlugVST2::HandleRequest(int32_t opcode, int32_t index, intptr_t value,
     const IParam* param = GetParam(index);
     if (!param || !ptr) return 0;
     if (opcode == vst2::kEffGetParamLabel)
-      CopyText(ptr, vst2::kParamLabelBytes, param->GetLabel());
+      CopyText(ptr, vst2::kParamLabelBytes, param->GetLabelForDisplay());
     else if (opcode == vst2::kEffGetParamName)
       CopyText(ptr, vst2::kParamNameBytes, param->GetName());
     else

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/formats/vst2/IPlugVST2.h"
@@ -235,4 +236,40 @@ TEST_F(IPlugVST2Test, SampleRatesAboveTheLimitAreRefusedLikeZero)
       EXPECT_EQ(plug.resets, resets) << c.rate;
     }
   }
+}
+
+// Only a recall on the thread that began the editor's recall tells the host values; a restore a
+// host thread makes meanwhile, and any after the editor's recall ended, tells it none.
+TEST_F(IPlugVST2Test, OnlyTheEditorsOwnRecallTellsTheHostItsValues)
+{
+  TestPlug plug;
+  plug.ModifyCurrentPreset("A"); // Gain 0, Mode 0
+  plug.GetParam(1)->Set(1);
+  const auto automations = [] {
+    std::vector<std::pair<int32_t, float>> out;
+    for (const Call& c : Calls())
+    {
+      EXPECT_NE(c.opcode, vst2::kHostOpBeginEdit);
+      if (c.opcode == vst2::kHostOpAutomate) out.emplace_back(c.index, c.opt);
+    }
+    return out;
+  };
+  const auto clear = [] {
+    std::lock_guard<std::mutex> lock(gCallsMutex);
+    gCalls.clear();
+  };
+  {
+    const iplug::IPluginBase::EditorRecall recall(plug);
+    std::thread([&] { EXPECT_TRUE(plug.RestorePreset(0)); }).join();
+    EXPECT_TRUE(automations().empty());
+    EXPECT_EQ(Calls().back().opcode, vst2::kHostOpUpdateDisplay);
+    clear();
+    ASSERT_TRUE(plug.RestorePreset(0));
+    EXPECT_EQ(automations(), (std::vector<std::pair<int32_t, float>>{{1, 0.f}}));
+    EXPECT_EQ(Calls().back().opcode, vst2::kHostOpUpdateDisplay);
+    clear();
+  }
+  plug.GetParam(0)->Set(0.5);
+  ASSERT_TRUE(plug.RestorePreset(0));
+  EXPECT_TRUE(automations().empty());
 }

@@ -1,0 +1,257 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "tests/support/DataHome.h"
+
+namespace editortest
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// Where the preset menu's rows are at scale 1: the main panel opens below the control (x 120 to
+// 316, first row at y 29), rows 25 high, separators 7; a submenu's first row is level with the
+// row that opened it. x 360 lies inside both the factory and the user submenu.
+constexpr int kNameX = 214, kNameY = 16, kNextArrowX = 345, kArrowY = 16;
+constexpr int kMenuX = 150, kSubmenuX = 360;
+enum MainItem { kLoadItem = 2, kResetItem = 3, kFactoryItem = 8, kUserItem = 10 };
+int MainRowTop(int item)
+{
+  int top = 29;
+  for (int i = 0; i < item; ++i) top += (i == 1 || i == 4 || i == 7 || i == 9) ? 7 : 25;
+  return top;
+}
+int MainRowY(int item) { return MainRowTop(item) + 12; }
+int SubRowY(int parentItem, int item) { return MainRowTop(parentItem) - 1 + 25 * item + 12; }
+
+// The state every recall starts from: Clip on at -26 dB, PEAK meters, Mix 74.
+const std::vector<std::pair<int, float>> kEdited = {{4, 1.f}, {5, 34.f / 60.f}, {7, 0.f}, {29, 0.74f}};
+
+// A preset file holding only the given parameters (name, value).
+void WritePresetFile(const fs::path& path, const std::string& presetName,
+                     const std::vector<std::pair<std::string, double>>& params)
+{
+  std::ofstream out(path);
+  out << "<?xml version=\"1.0\" ?>\n<PresetXMLTree version=\"1\">\n"
+      << "    <PluginVendor>Kestrune</PluginVendor>\n    <PluginName>Ombrelnogpu</PluginName>\n"
+      << "    <PluginVersion>v1.3.7</PluginVersion>\n    <Preset name=\"" << presetName << "\">\n"
+      << "        <Parameter>\n";
+  for (const auto& [name, value] : params)
+    out << "            <Param name=\"" << name << "\" val=\"" << value << "\" />\n";
+  out << "        </Parameter>\n    </Preset>\n</PresetXMLTree>\n";
+}
+
+// A stand-in file dialog program that answers with one path.
+class ScopedDialogAnswer
+{
+public:
+  explicit ScopedDialogAnswer(const std::string& answer)
+  {
+    const fs::path program = mBin.Path() + "/zenity";
+    std::ofstream(program) << "#!/bin/sh\necho '" << answer << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    mOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP")) mOldDesktop = desktop;
+    ::setenv("PATH", (mBin.Path() + ":" + mOldPath).c_str(), 1);
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+  }
+  ~ScopedDialogAnswer()
+  {
+    ::setenv("PATH", mOldPath.c_str(), 1);
+    if (mOldDesktop) ::setenv("XDG_CURRENT_DESKTOP", mOldDesktop->c_str(), 1);
+  }
+
+private:
+  testsupport::TempFolder mBin;
+  std::string mOldPath;
+  std::optional<std::string> mOldDesktop;
+};
+
+class EditorRecallTest : public EditorTest
+{
+public:
+  void Click(int x, int y)
+  {
+    client.MovePointer(x, y);
+    host->session->Wait(60);
+    client.Button(1, true);
+    host->session->Wait(40);
+    client.Button(1, false);
+    host->session->Wait(100);
+  }
+  void OpenMenu() { Click(kNameX, kNameY); }
+  void PickMain(int item)
+  {
+    OpenMenu();
+    Click(kMenuX, MainRowY(item));
+  }
+  void PickSub(int parentItem, int item)
+  {
+    OpenMenu();
+    client.MovePointer(kMenuX, MainRowY(parentItem));
+    host->session->Wait(100);
+    Click(kSubmenuX, SubRowY(parentItem, item));
+  }
+
+  // A fresh instance in the edited state with its editor open and the log cleared.
+  void Start()
+  {
+    host = MakeHost();
+    ASSERT_TRUE(host);
+    for (const auto& [idx, value] : kEdited) host->plug->SetParameter(idx, value);
+    ASSERT_TRUE(host->session->Open());
+    host->session->Wait(150);
+    host->plug->ClearLog();
+  }
+
+  testsupport::ScopedDataHome home;
+  std::unique_ptr<EditorHost> host;
+};
+
+struct Told
+{
+  int index;
+  float value;
+  bool operator==(const Told&) const = default;
+};
+
+std::vector<Told> Automations(const vst2host::HostLog& log)
+{
+  std::vector<Told> out;
+  for (const auto& a : log.automations) out.push_back({a.index, a.value});
+  return out;
+}
+
+// Each parameter the recall changed, in index order, with the value the plug-in now reports.
+std::vector<Told> Changes(const std::vector<float>& before, const std::vector<float>& after)
+{
+  std::vector<Told> out;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i]) out.push_back({static_cast<int>(i), after[i]});
+  return out;
+}
+
+std::vector<int> Indices(const std::vector<Told>& told)
+{
+  std::vector<int> out;
+  for (const auto& t : told) out.push_back(t.index);
+  return out;
+}
+
+// A recall made in the editor tells the host each changed parameter once, with its new value
+// and without an edit gesture, and then asks it to update its display. The indices pin what
+// each recall changes from the edited state (what it leaves alone gets no call).
+TEST_F(EditorRecallTest, ARecallInTheEditorTellsTheHostEachChangedValue)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(EditorRecallTest&)> recall;
+    std::vector<int> changed;
+    const char* program;
+  };
+  const std::vector<Case> cases = {
+    {"Reset to default", [](EditorRecallTest& t) { t.PickMain(kResetItem); }, {4, 5, 7, 29}, "Init"},
+    // Fuzzy keeps Clip on; the meters and Mix are no preset parameters.
+    {"factory preset from the menu", [](EditorRecallTest& t) { t.PickSub(kFactoryItem, 5); },
+     {5, 15, 17, 18, 19, 20, 21}, "Fuzzy"},
+    // Light: Clip back to its default, saturation on, one stage as before.
+    {"next factory preset by the arrow", [](EditorRecallTest& t) { t.Click(kNextArrowX, kArrowY); },
+     {4, 5, 15, 19, 20}, "Light"},
+    // The file's Mix is no preset parameter and stays.
+    {"user preset",
+     [](EditorRecallTest& t) {
+       WritePresetFile(fs::path(t.home.DataFolder()) / "mine.kpf", "Mine",
+                       {{"Saturation Mode", 1}, {"Saturation Stages", 3}, {"Mix", 50}});
+       t.PickSub(kUserItem, 0);
+     },
+     {4, 5, 17, 18}, "Mine"},
+    // A file is loaded whole, its preset parameters from their defaults: Clip stays on, the
+    // ceiling the file leaves out returns to its default.
+    {"Load preset ...",
+     [](EditorRecallTest& t) {
+       const fs::path file = fs::path(t.home.DataFolder()) / "loaded.kpf";
+       WritePresetFile(file, "Loaded", {{"Clip Off/On", 1}, {"Input Trim", 6}, {"Mix", 50}});
+       ScopedDialogAnswer answer(file.string());
+       t.PickMain(kLoadItem);
+       t.host->session->Wait(400);
+     },
+     {5, 23, 29}, "Loaded"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(home.DataFolder());
+    Start();
+    const std::vector<float> before = host->plug->AllParameters();
+    c.recall(*this);
+    const std::vector<float> after = host->plug->AllParameters();
+    const vst2host::HostLog log = host->plug->Log();
+
+    EXPECT_EQ(host->plug->ProgramName(), c.program) << "the recall did not happen";
+    const std::vector<Told> changes = Changes(before, after);
+    EXPECT_EQ(Indices(changes), c.changed);
+    EXPECT_EQ(Automations(log), changes);
+    EXPECT_TRUE(log.editOrder.empty()) << "no edit gesture";
+    EXPECT_EQ(log.updateDisplays, 1);
+    // The values first, then the display update.
+    size_t lastAutomate = 0, update = 0;
+    for (size_t i = 0; i < log.opcodes.size(); ++i)
+    {
+      if (log.opcodes[i] == vst2::kHostOpAutomate) lastAutomate = i;
+      if (log.opcodes[i] == vst2::kHostOpUpdateDisplay) update = i;
+    }
+    EXPECT_LT(lastAutomate, update);
+
+    host->session->Close();
+    host.reset();
+    fs::remove_all(home.DataFolder());
+  }
+}
+
+// Restores the host starts itself bring it nothing new: it knows the values it restored.
+TEST_F(EditorRecallTest, AHostStartedRestoreTellsTheHostNoValue)
+{
+  std::vector<uint8_t> programChunk, bankChunk;
+  {
+    auto fresh = vst2host::Vst2Instance::Create(*library);
+    fresh->Open();
+    programChunk = fresh->GetChunk(true);
+    bankChunk = fresh->GetChunk(false);
+    fresh->Close();
+  }
+  struct Case
+  {
+    const char* name;
+    std::function<void(vst2host::Vst2Instance&)> restore;
+    bool changes;
+  };
+  const std::vector<Case> cases = {
+    {"program chunk", [&](vst2host::Vst2Instance& p) { EXPECT_TRUE(p.SetChunk(true, programChunk)); }, true},
+    {"bank chunk", [&](vst2host::Vst2Instance& p) { EXPECT_TRUE(p.SetChunk(false, bankChunk)); }, true},
+    {"program", [](vst2host::Vst2Instance& p) { p.Dispatch(vst2::kEffSetProgram, 0, 0); }, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Start();
+    const std::vector<float> before = host->plug->AllParameters();
+    c.restore(*host->plug);
+    host->session->Wait(150);
+    EXPECT_EQ(!Changes(before, host->plug->AllParameters()).empty(), c.changes);
+    const vst2host::HostLog log = host->plug->Log();
+    EXPECT_TRUE(log.automations.empty());
+    EXPECT_TRUE(log.editOrder.empty());
+    host->session->Close();
+    host.reset();
+  }
+}
+} // namespace
+} // namespace editortest
