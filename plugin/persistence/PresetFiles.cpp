@@ -63,6 +63,7 @@ bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::stri
   const std::string text = PrintPresetXML(content);
   // Never truncate the target first: a full disk or a reader in another instance must find the
   // old file or the new one, whole. A link is written through, the file's mode kept.
+  // Cleared first, so a failure that sets no error is not told with an older one's reason.
   errno = 0;
   if (!text.empty() && os::WriteWholeFile(path, text)) return true;
   const int error = errno;
