@@ -1,6 +1,7 @@
 #include "plugin/Ombrelnogpu.h"
 
 #include "editor/PresetFileSource.h"
+#include "editor/PresetSaveMessage.h"
 #include "platform/iplug/graphics/IGraphics.h"
 
 #include <cstring>
@@ -279,16 +280,20 @@ void Ombrelnogpu::HandlePresetAction(int id)
       const auto* source = dynamic_cast<const PresetFileSource*>(ui->GetControlWithTag(kPresetMenuTag));
       const std::string path = source ? source->ChosenFile() : std::string();
       if (path.empty()) return;
+      // A failed save is told, so the user never believes a preset is kept that is not.
       if (id == kAct_presetload)
       {
         const EditorRecall recall(*this);
         _LoadPresetXML(*this, path, nullptr, false, false, false);
       }
-      else
-        SavePresetXML(*this, path, PresetNameFromPath(path));
+      else if (PresetSaveFailure failure; !SavePresetXML(*this, path, PresetNameFromPath(path), &failure))
+        ShowMessageBox(PresetNotSavedText(failure.mPath, failure.mReason), "Save preset");
       break;
     }
-    case kAct_presetsavedefault: SaveDefaultPresetXML(*this, mFormatDataFolder); break;
+    case kAct_presetsavedefault:
+      if (PresetSaveFailure failure; !SaveDefaultPresetXML(*this, mFormatDataFolder, &failure))
+        ShowMessageBox(PresetNotSavedText(failure.mPath, failure.mReason), "Save as default");
+      break;
     case kAct_presetrescan: RescanUserPresets(); break;
     default: break;
   }

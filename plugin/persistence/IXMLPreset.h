@@ -10,6 +10,14 @@ namespace iplug
 class IPluginBase;
 }
 
+// Why a preset file was not saved: the file it was for (empty when there was none to try) and
+// the reason in the system's words.
+struct PresetSaveFailure
+{
+  std::string mPath;
+  std::string mReason;
+};
+
 // Settings for preset files, the plug-in name test and the parameter lookup by name.
 class IXMLPreset
 {
@@ -24,10 +32,12 @@ public:
   // Preset files. Paths are UTF-8; preset names are UTF-8 in memory and Windows-1252 in files.
 
   // Writes the current parameters as a preset file; the old file stays whole until the new one
-  // is complete. False when nothing was written.
-  bool SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path, const std::string& presetName) const;
+  // is complete. False when nothing was written; failure, when given, then says why.
+  bool SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path, const std::string& presetName,
+                     PresetSaveFailure* failure = nullptr) const;
   // The default preset file of the folder ("default.kpf", named "Init").
-  bool SaveDefaultPresetXML(const iplug::IPluginBase& plugin, std::string folder) const;
+  bool SaveDefaultPresetXML(const iplug::IPluginBase& plugin, std::string folder,
+                            PresetSaveFailure* failure = nullptr) const;
   // Reads and checks the whole file; only an accepted file changes anything. Modes: defaultLoad
   // sets the parameters and the current slot; otherwise validateOnly only checks; otherwise
   // (apply) the parameters are set and restored through the current slot, so every parameter is

@@ -1,6 +1,8 @@
+#include <cerrno>
 #include <string>
 
 #include "platform/iplug/IPluginBase.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/FileWriter.h"
 #include "platform/os/Files.h"
 #include "platform/os/TextCodec.h"
@@ -48,7 +50,8 @@ bool IXMLPreset::ReadPresetFile(const iplug::IPluginBase& plugin, const std::str
   return ReadPresetXML(text, plugin, acceptName, out);
 }
 
-bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path, const std::string& presetName) const
+bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path, const std::string& presetName,
+                               PresetSaveFailure* failure) const
 {
   if (path.empty()) return false;
   PresetXMLContent content = MakePresetXMLContent(plugin, "");
@@ -60,14 +63,24 @@ bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::stri
   const std::string text = PrintPresetXML(content);
   // Never truncate the target first: a full disk or a reader in another instance must find the
   // old file or the new one, whole. A link is written through, the file's mode kept.
-  return !text.empty() && os::WriteWholeFile(path, text);
+  // Cleared first, so a failure that sets no error is not told with an older one's reason.
+  errno = 0;
+  if (!text.empty() && os::WriteWholeFile(path, text)) return true;
+  const int error = errno;
+  if (failure) *failure = {path, error != 0 ? os::ErrorText(error) : "The file could not be written"};
+  return false;
 }
 
-bool IXMLPreset::SaveDefaultPresetXML(const iplug::IPluginBase& plugin, std::string folder) const
+bool IXMLPreset::SaveDefaultPresetXML(const iplug::IPluginBase& plugin, std::string folder,
+                                      PresetSaveFailure* failure) const
 {
   // Without a data folder there is nowhere to save.
-  if (folder.empty()) return false;
-  return SavePresetXML(plugin, DefaultPresetPath(folder), kDefaultPresetName);
+  if (folder.empty())
+  {
+    if (failure) *failure = {"", "There is no per-user data folder to save it in"};
+    return false;
+  }
+  return SavePresetXML(plugin, DefaultPresetPath(folder), kDefaultPresetName, failure);
 }
 
 bool IXMLPreset::_LoadPresetXML(iplug::IPluginBase& plugin, const std::string& path, std::string* outName,

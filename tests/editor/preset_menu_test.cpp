@@ -13,14 +13,41 @@
 #include "EditorFixture.h"
 #include "PanelProbe.h"
 #include "editor/IBPresetMenuKS.h"
+#include "platform/iplug/graphics/IMessageBoxControl.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
+#include "tests/platform/os/AsUser.h"
 #include "tests/support/DataHome.h"
+#include "tests/support/TempFolder.h"
 
 using namespace iplug::igraphics;
 namespace fs = std::filesystem;
 
 namespace
 {
+// Every entry under root with its permissions and, for a file, its contents: a change or a
+// leftover shows as a difference.
+std::vector<std::string> DiskState(const std::string& root)
+{
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+  {
+    std::string line = fs::relative(e.path(), root).string() + " " +
+                       std::to_string(static_cast<unsigned>(e.symlink_status().permissions()));
+    if (e.is_regular_file()) line += " " + testsupport::ReadFile(e.path().string());
+    if (e.is_directory()) line += " folder";
+    out.push_back(line);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+  std::string out;
+  for (const std::string& l : lines) out += (out.empty() ? "" : " | ") + l;
+  return out;
+}
+
 constexpr float kNameX = 214, kNameY = 16, kPrevX = 322, kNextX = 345, kArrowY = 16;
 const std::vector<std::string> kFactory = {"Init",  "Light",       "Medium", "Warm",           "Crazy", "Fuzzy",
                                            "Hit the ceiling", "Transformey", "Tubey", "Unstable Drive", "HEAT"};
@@ -79,6 +106,27 @@ public:
     s->Host().Click(r.MW(), r.MH());
   }
   std::string Shown() { return s->Plugin().GetPresetName(s->Plugin().GetCurrentPresetIdx()); }
+
+  // What the user sees of the plug-in's presets: every parameter, the preset shown, where the
+  // arrows step from, and the user list as the next opening of the menu finds it.
+  struct PluginState
+  {
+    std::vector<double> params;
+    std::string shown;
+    int pos = 0;
+    std::vector<std::string> users;
+    bool operator==(const PluginState&) const = default;
+  };
+  PluginState State()
+  {
+    PluginState st;
+    for (int i = 0; i < kNumParams; ++i) st.params.push_back(s->Plugin().GetParam(i)->Value());
+    st.shown = Shown();
+    st.pos = Control().GetPresetPos();
+    s->Plugin().RescanUserPresets();
+    for (const auto& r : s->Plugin().mPresetLibrary.mUserPresets) st.users.push_back(r->mName);
+    return st;
+  }
 
   testsupport::ScopedDataHome home;
   std::unique_ptr<EditorSession> s;
@@ -261,6 +309,7 @@ TEST_F(PresetMenu, LoadAndSaveThroughTheDialog)
   s->Host().IdleTick();
   s->Host().IdleTick();
   ASSERT_TRUE(fs::exists(sub + "/My Sound.kpf"));
+  EXPECT_FALSE(s->UI().MessageBoxOpen()) << "a save that worked says nothing";
   EXPECT_EQ(Control().GetFolder(), sub);
   EXPECT_EQ(services.dialogRequests.back().startFolder, Folder());
   s->Plugin().GetParam(kSat_fluctuation)->Set(0.0);
@@ -329,8 +378,131 @@ TEST_F(PresetMenu, SaveAsDefaultStartsTheNextInstance)
   s->Plugin().GetParam(kSat_fluctuation)->Set(23.0);
   Pick(kSaveDefault);
   EXPECT_EQ(s->Plugin().UIReports(kAct_presetsavedefault).size(), 1u);
+  EXPECT_FALSE(s->UI().MessageBoxOpen()) << "a save that worked says nothing";
   auto fresh = std::make_unique<EditorSession>(nullptr, false);
   EXPECT_DOUBLE_EQ(fresh->Plain(kSat_fluctuation), 23.0);
+}
+
+// A save that cannot be written is told with the file and the reason, and changes nothing: the
+// parameters, the preset shown, the user list and every file stay as they were. A read-only file
+// or a full disk stops only an ordinary user, so those rows run in a child that has become one
+// (with its file size limited for the full disk).
+TEST_F(PresetMenu, AFailedSaveIsToldAndChangesNothing)
+{
+  enum Target { kFolderInPlace, kReadOnlyFile, kFullDisk, kFolderGone };
+  struct Case
+  {
+    const char* name;
+    int item;
+    Target target;
+    const char* reason;
+    const char* chosenFolder = "mine"; // of the save dialog's answer, in the data folder
+  };
+  const Case cases[] = {
+    {"save-as-default-folder-in-place", kSaveDefault, kFolderInPlace, "Is a directory."},
+    {"save-as-default-read-only", kSaveDefault, kReadOnlyFile, "Permission denied."},
+    {"save-as-default-full-disk", kSaveDefault, kFullDisk, "File too large."},
+    {"save-as-default-folder-gone", kSaveDefault, kFolderGone, "No such file or directory."},
+    {"save-preset-folder-in-place", kSave, kFolderInPlace, "Is a directory."},
+    {"save-preset-read-only", kSave, kReadOnlyFile, "Permission denied."},
+    {"save-preset-full-disk", kSave, kFullDisk, "File too large."},
+    {"save-preset-folder-gone", kSave, kFolderGone, "No such file or directory.",
+     "Recordings of the summer sessions/Presets worth keeping for later/Warm ones"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    s.reset();
+    fs::remove_all(Folder());
+    Start();
+    const bool asDefault = c.item == kSaveDefault;
+    const std::string folder = asDefault ? s->Plugin().mFormatDataFolder : Folder() + "/" + c.chosenFolder;
+    const std::string file = asDefault ? "default.kpf" : "Taken.kpf";
+    const std::string target = folder + "/" + file;
+    if (c.target == kFolderGone) fs::remove_all(folder);
+    else fs::create_directories(folder);
+    if (c.target == kFolderInPlace) fs::create_directory(target);
+    if (c.target == kReadOnlyFile || c.target == kFullDisk) testsupport::WriteFile(target, "old preset");
+    if (c.target == kReadOnlyFile)
+      fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WritePreset("Mine.kpf", "Mine");
+    Pick(kFactoryItem, 3);
+    s->Plugin().GetParam(kProc_mix)->Set(40.0);
+    const PluginState before = State();
+    const bool ordinaryUser = c.target == kReadOnlyFile || c.target == kFullDisk;
+    if (ordinaryUser) asuser::GiveToUser(home.Path());
+    const std::vector<std::string> disk = DiskState(home.Path());
+    const std::string caption = asDefault ? "Save as default" : "Save preset";
+    // The file, its folder on as many lines as it takes, the reason; every line inside the box.
+    const auto toldWrong = [&] {
+      const std::vector<std::string> lines = MessageBoxLines(*s);
+      std::string lines2On;
+      for (size_t i = 2; i + 1 < lines.size(); ++i) lines2On += lines[i];
+      const bool told = lines.size() >= 4 && lines[0] == "Could not save the preset as the file" &&
+                        lines[1] == "\"" + file + "\" in the folder" && lines2On == folder && lines.back() == c.reason;
+      std::string wrong = told ? "" : "told: " + Joined(lines) + "\n";
+      const iplug::igraphics::IMessageBoxControl& box = *s->UI().GetMessageBoxControl();
+      if (box.Caption() != caption) wrong += "caption: " + box.Caption() + "\n";
+      // The panel grows with its widest line up to this width, where a line would be cut.
+      if (box.PanelRect().W() >= s->UI().Width() - 8.f) wrong += "a line is wider than the box\n";
+      return wrong;
+    };
+
+    // Saves, reads the box and closes it; returns what differs from the expectation.
+    const auto saveAndRead = [&](const std::string& png) {
+      if (asDefault)
+        Pick(kSaveDefault);
+      else
+      {
+        s->Host().Services().dialogAnswers = {{target, 0}};
+        Pick(kSave);
+        s->Host().IdleTick();
+        s->Host().IdleTick();
+      }
+      std::string wrong = toldWrong();
+      if (!png.empty())
+      {
+        s->Host().DrawFrame();
+        if (!s->Host().WritePNG(png, 1.f)) wrong += "no PNG\n";
+      }
+      s->Host().Key(EKey::Enter);
+      if (s->UI().MessageBoxOpen()) wrong += "the box stays open\n";
+      if (!(State() == before)) wrong += "the plug-in's presets changed\n";
+      return wrong;
+    };
+    if (ordinaryUser)
+    {
+      const asuser::Outcome outcome = asuser::Run(
+        [&] {
+          const std::string wrong = saveAndRead("");
+          std::fputs(wrong.c_str(), stderr);
+          return wrong.empty();
+        },
+        c.target == kFullDisk ? 64 : 0);
+      ASSERT_NE(outcome, asuser::Outcome::kNoUser) << "running as root and cannot become an ordinary user";
+      EXPECT_EQ(outcome, asuser::Outcome::kTrue) << "the child's findings are above";
+    }
+    else
+      EXPECT_EQ(saveAndRead(RenderDir("menus") + "/" + c.name + ".png"), "");
+    EXPECT_EQ(DiskState(home.Path()), disk);
+  }
+}
+
+TEST_F(PresetMenu, SaveAsDefaultWithoutADataFolderIsTold)
+{
+  s.reset();
+  testsupport::ScopedNoDataHome none;
+  s = std::make_unique<EditorSession>();
+  ASSERT_TRUE(s->Plugin().mFormatDataFolder.empty());
+  const PluginState before = State();
+  Pick(kSaveDefault);
+  EXPECT_EQ(MessageBoxLines(*s),
+            (std::vector<std::string>{"Could not save the preset.", "There is no per-user data folder to save it in."}));
+  s->Host().DrawFrame();
+  EXPECT_TRUE(s->Host().WritePNG(RenderDir("menus") + "/save-as-default-no-data-folder.png", 1.f));
+  s->Host().Key(EKey::Enter);
+  EXPECT_FALSE(s->UI().MessageBoxOpen());
+  EXPECT_TRUE(State() == before);
 }
 
 TEST_F(PresetMenu, AnswerAfterTheEditorClosedIsDropped)

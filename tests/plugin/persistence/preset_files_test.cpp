@@ -99,8 +99,13 @@ TEST(PresetFiles, SaveFailsWithoutAFolder)
   ScopedDataHome home;
   HostedPresetPlugin hosted;
   PresetTestPlugin& plugin = hosted.plugin();
-  EXPECT_FALSE(plugin.SavePresetXML(plugin, plugin.mDataFolder + "/missing/x.kpf", "x"));
-  EXPECT_FALSE(plugin.SaveDefaultPresetXML(plugin, ""));
+  PresetSaveFailure failure;
+  EXPECT_FALSE(plugin.SavePresetXML(plugin, plugin.mDataFolder + "/missing/x.kpf", "x", &failure));
+  EXPECT_EQ(failure.mPath, plugin.mDataFolder + "/missing/x.kpf");
+  EXPECT_EQ(failure.mReason, "No such file or directory");
+  EXPECT_FALSE(plugin.SaveDefaultPresetXML(plugin, "", &failure));
+  EXPECT_EQ(failure.mPath, "");
+  EXPECT_EQ(failure.mReason, "There is no per-user data folder to save it in");
 }
 
 TEST(PresetFiles, LoadAppliesThreeParameters)
