@@ -40,7 +40,7 @@ public:
   bool RowsDecoded(int rowBegin, int rowEnd) const;
 
   SharedPng(const unsigned char* data, std::size_t size, int width, int height);
-  SharedPng(const PackedBitmap& packed);
+  explicit SharedPng(const PackedBitmap& packed);
   SharedPng(const SharedPng&) = delete;
   SharedPng& operator=(const SharedPng&) = delete;
 
