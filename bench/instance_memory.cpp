@@ -1,6 +1,7 @@
 // Resident memory per plug-in instance: a number of instances at 48 kHz and a block size, with
 // oversampling off and at 4x; prints the growth of the process's resident set per instance. Then
-// the peak resident set of a process that hosts one instance at 4x, per rate and meter type.
+// the peak resident set of a process that hosts one instance at 4x, per rate and meter type, and
+// of one that hosts one instance whose editor is never opened or opened once.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,28 @@ void RunOneInstance(double rate, int meterType)
     host.ProcessBlock(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
 }
 
+// The process's resident set now, in MB.
+double ResidentMegabytes() { return static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0); }
+
+// One instance at 48 kHz, block 512, a second of audio; then, when asked, the editor opened until
+// its first frame is drawn (as a host shows it), and closed.
+void RunOneInstanceWithEditor(bool openEditor)
+{
+  constexpr int kBlock = 512;
+  Ombrelnogpu* plugin = CreatePluginInstance(iplug::InstanceInfo{});
+  iplug::testing::HostHarness host{std::unique_ptr<iplug::IPlugAPIBase>(plugin)};
+  host.Reset(48000.0, kBlock);
+  std::vector<double> inL(kBlock, 0.25), inR(kBlock, -0.25), outL(kBlock), outR(kBlock);
+  for (int done = 0; done < 48000; done += kBlock)
+    host.ProcessBlock(inL.data(), inR.data(), outL.data(), outR.data(), kBlock);
+  if (openEditor)
+  {
+    if (!host.OpenEditor()) std::printf("  (the editor did not open)\n");
+    host.DrawFrame();
+    host.CloseEditor();
+  }
+}
+
 template <class Fn>
 void InFreshProcess(Fn&& fn)
 {
@@ -108,5 +131,12 @@ int main(int argc, char** argv)
         std::printf("  %6.0f Hz, %-6s: %.1f MB\n", rate, meterType == kMeterVu ? "VU" : "EBU SL",
                     PeakResidentMegabytes());
       });
+  std::printf("one instance at 48 kHz, block 512: peak / resident at the end\n");
+  for (bool openEditor : {false, true})
+    InFreshProcess([&] {
+      RunOneInstanceWithEditor(openEditor);
+      std::printf("  editor %-12s: %.1f MB / %.1f MB\n", openEditor ? "opened once" : "never opened",
+                  PeakResidentMegabytes(), ResidentMegabytes());
+    });
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/iplug/graphics/packed/PackedBitmap.h"
 #include "resources/EmbeddedResources.h"
 #include "resources/imaging/PngImage.h"
 
@@ -94,10 +95,28 @@ bool SameBytes(const EmbeddedResource& r, const std::vector<unsigned char>& byte
   return r.size == bytes.size() && std::memcmp(r.data, bytes.data(), r.size) == 0;
 }
 
+// The library holds the generator's bitmaps packed; this unpacks every band.
 Image Decode(const EmbeddedResource& r)
 {
   Image image;
-  EXPECT_TRUE(omb_imaging::DecodePng(r.data, r.size, image)) << r.name;
+  iplug::igraphics::PackedBitmap p;
+  EXPECT_TRUE(iplug::igraphics::PackedBitmap::Parse(r.data, r.size, p)) << r.name;
+  if (p.data == nullptr) return image;
+  image.width = p.width;
+  image.height = p.height;
+  image.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+  const std::size_t stride = static_cast<std::size_t>(p.width) * 4;
+  for (int b = 0; b < p.bandCount; ++b)
+    EXPECT_TRUE(p.UnpackBand(b, reinterpret_cast<unsigned char*>(&image.pixels[static_cast<std::size_t>(p.BandBegin(b)) * p.width]), stride))
+      << r.name << " band " << b;
+  return image;
+}
+
+Image DecodePngFile(const std::string& path)
+{
+  const auto bytes = ReadFile(path);
+  Image image;
+  EXPECT_TRUE(omb_imaging::DecodePng(bytes.data(), bytes.size(), image)) << path;
   return image;
 }
 
@@ -186,15 +205,23 @@ TEST(EmbeddedFonts, AreTheTrueTypeFilesShipped)
   }
 }
 
-// The generator run again by the test fixture writes the same bytes as the run that was embedded.
-TEST(ResourceGenerator, SecondRunGivesTheSameBytes)
+// The generator run again by the test fixture writes the same bytes as the run that was embedded,
+// and what was embedded holds exactly the pixels of those PNGs: the editor draws what the
+// generator drew.
+TEST(ResourceGenerator, SecondRunGivesTheSameBytesAndTheLibraryTheirPixels)
 {
   for (const BitmapCase& c : kBitmaps)
   {
     const std::string name = StoredName(c.askedFor);
+    SCOPED_TRACE(name);
+    const std::string png = std::string(OMB_RESOURCE_BITMAPS_DIR) + "/" + name;
+    EXPECT_TRUE(ReadFile(png) == ReadFile(std::string(OMB_RESOURCE_RERUN_DIR) + "/" + name));
     const EmbeddedResource* r = Find(name);
-    ASSERT_NE(r, nullptr) << name;
-    EXPECT_TRUE(SameBytes(*r, ReadFile(std::string(OMB_RESOURCE_RERUN_DIR) + "/" + name))) << name;
+    ASSERT_NE(r, nullptr);
+    const Image drawn = DecodePngFile(png), embedded = Decode(*r);
+    EXPECT_EQ(embedded.width, drawn.width);
+    EXPECT_EQ(embedded.height, drawn.height);
+    EXPECT_TRUE(embedded.pixels == drawn.pixels);
   }
 }
 

@@ -14,11 +14,11 @@ BitmapSurface::~BitmapSurface()
   if (mSurface) cairo_surface_destroy(mSurface);
 }
 
-cairo_surface_t* BitmapSurface::Surface() const
+cairo_surface_t* BitmapSurface::Surface(int rowBegin, int rowEnd) const
 {
-  if (mSurface) return mSurface;
-  cairo_surface_t* decoded = png.Decoded();
+  cairo_surface_t* decoded = png.Rows(rowBegin, rowEnd);
   if (!decoded) return nullptr;
+  if (mSurface) return mSurface;
   // The pixels are only read: cairo never draws onto a source.
   cairo_surface_t* own = cairo_image_surface_create_for_data(
     cairo_image_surface_get_data(decoded), cairo_image_surface_get_format(decoded), storedWidth, storedHeight,

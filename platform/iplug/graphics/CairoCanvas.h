@@ -19,8 +19,9 @@ struct BitmapSurface
   BitmapSurface(const BitmapSurface&) = delete;
   BitmapSurface& operator=(const BitmapSurface&) = delete;
 
-  // Null when the bytes do not decode.
-  cairo_surface_t* Surface() const;
+  // The surface with rows [rowBegin, rowEnd) of stored pixels decoded; null when they do not
+  // decode. Draw only those rows from it.
+  cairo_surface_t* Surface(int rowBegin, int rowEnd) const;
 
   const SharedPng& png;
   int storedWidth;

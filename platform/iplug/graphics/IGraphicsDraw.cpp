@@ -298,7 +298,7 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   const int fx = bitmap.GetFramesAreHorizontal() ? (frame - 1) * fw : 0;
   const int fy = bitmap.GetFramesAreHorizontal() ? 0 : (frame - 1) * fh;
   if (fw <= 0 || fh <= 0 || fx + fw > src->storedWidth || fy + fh > src->storedHeight) return;
-  cairo_surface_t* pixels = src->Surface();
+  cairo_surface_t* pixels = src->Surface(fy, fy + fh);
   if (!pixels) return; // a damaged picture draws nothing
   cairo_surface_t* sub = cairo_surface_create_for_rectangle(pixels, fx, fy, fw, fh);
   cairo_t* cr = mTarget->cr;

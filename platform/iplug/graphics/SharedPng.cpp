@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -67,33 +68,98 @@ SharedPng::SharedPng(const unsigned char* data, std::size_t size, int width, int
 {
 }
 
+SharedPng::SharedPng(const PackedBitmap& packed)
+  : mData(packed.data), mSize(packed.size), mWidth(packed.width), mHeight(packed.height), mIsPacked(true),
+    mPacked(packed), mBandOnce(new std::once_flag[static_cast<std::size_t>(packed.bandCount)]),
+    mBandState(new std::atomic<std::uint8_t>[static_cast<std::size_t>(packed.bandCount)])
+{
+  for (int b = 0; b < packed.bandCount; ++b) mBandState[static_cast<std::size_t>(b)].store(kBandPending);
+}
+
 const SharedPng* SharedPng::For(const unsigned char* data, std::size_t size)
 {
   int w = 0, h = 0;
-  if (!PngHeaderSize(data, size, w, h)) return nullptr;
+  PackedBitmap packed;
+  const bool isPng = PngHeaderSize(data, size, w, h);
+  if (!isPng && !PackedBitmap::Parse(data, size, packed)) return nullptr;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto& entry = r.entries[{data, size}];
-  if (!entry) entry = std::make_unique<SharedPng>(data, size, w, h);
+  if (!entry) entry = isPng ? std::make_unique<SharedPng>(data, size, w, h) : std::make_unique<SharedPng>(packed);
   return entry.get();
 }
 
-cairo_surface_t* SharedPng::Decoded() const
+void SharedPng::DecodePng() const
 {
-  std::call_once(mOnce, [this] {
-    PngReader reader{mData, mSize, 0};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, &reader);
-    mTried.store(true, std::memory_order_release);
-    const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) == mWidth &&
-                    cairo_image_surface_get_height(s) == mHeight;
-    if (!ok)
-    {
-      cairo_surface_destroy(s);
-      return;
-    }
+  PngReader reader{mData, mSize, 0};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, &reader);
+  const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) == mWidth &&
+                  cairo_image_surface_get_height(s) == mHeight;
+  if (ok)
+  {
     cairo_surface_flush(s);
     mDecoded = s;
-  });
-  return mDecoded;
+  }
+  else
+    cairo_surface_destroy(s);
+  mTried.store(true, std::memory_order_release);
+}
+
+void SharedPng::MakePackedSurface() const
+{
+  // Zeroed pages that no band was decoded into are never touched, so they take no memory.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, mWidth);
+  if (stride <= 0) return;
+  auto* pixels = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(stride) * mHeight, 1));
+  if (!pixels) return;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, mWidth, mHeight, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_surface_destroy(s);
+    std::free(pixels);
+    return;
+  }
+  mDecoded = s;
+}
+
+bool SharedPng::DecodeBands(int rowBegin, int rowEnd) const
+{
+  unsigned char* pixels = cairo_image_surface_get_data(mDecoded);
+  const int stride = cairo_image_surface_get_stride(mDecoded);
+  bool ok = true;
+  for (int b = mPacked.BandOf(rowBegin); b <= mPacked.BandOf(rowEnd - 1); ++b)
+  {
+    std::atomic<std::uint8_t>& state = mBandState[static_cast<std::size_t>(b)];
+    std::call_once(mBandOnce[static_cast<std::size_t>(b)], [&] {
+      const bool done =
+        mPacked.UnpackBand(b, pixels + static_cast<std::size_t>(mPacked.BandBegin(b)) * stride, static_cast<std::size_t>(stride));
+      state.store(done ? kBandDone : kBandFailed, std::memory_order_release);
+      mTried.store(true, std::memory_order_release);
+    });
+    ok = ok && state.load(std::memory_order_acquire) == kBandDone;
+  }
+  return ok;
+}
+
+cairo_surface_t* SharedPng::Rows(int rowBegin, int rowEnd) const
+{
+  if (rowBegin < 0 || rowEnd > mHeight || rowBegin >= rowEnd) return nullptr;
+  if (!mIsPacked)
+  {
+    std::call_once(mOnce, [this] { DecodePng(); });
+    return mDecoded;
+  }
+  std::call_once(mOnce, [this] { MakePackedSurface(); });
+  if (!mDecoded) return nullptr;
+  return DecodeBands(rowBegin, rowEnd) ? mDecoded : nullptr;
+}
+
+bool SharedPng::RowsDecoded(int rowBegin, int rowEnd) const
+{
+  if (rowBegin < 0 || rowEnd > mHeight || rowBegin >= rowEnd || !WasDecoded()) return false;
+  if (!mIsPacked) return mDecoded != nullptr;
+  for (int b = mPacked.BandOf(rowBegin); b <= mPacked.BandOf(rowEnd - 1); ++b)
+    if (mBandState[static_cast<std::size_t>(b)].load(std::memory_order_acquire) != kBandDone) return false;
+  return true;
 }
 } // namespace iplug::igraphics
