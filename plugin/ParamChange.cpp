@@ -280,12 +280,12 @@ void Ombrelnogpu::HandlePresetAction(int id)
       const auto* source = dynamic_cast<const PresetFileSource*>(ui->GetControlWithTag(kPresetMenuTag));
       const std::string path = source ? source->ChosenFile() : std::string();
       if (path.empty()) return;
-      // A failed save is told, so the user never believes a preset is kept that is not.
       if (id == kAct_presetload)
       {
         const EditorRecall recall(*this);
         _LoadPresetXML(*this, path, nullptr, false, false, false);
       }
+      // A failed save is told, so the user never believes a preset is kept that is not.
       else if (PresetSaveFailure failure; !SavePresetXML(*this, path, PresetNameFromPath(path), &failure))
         ShowMessageBox(PresetNotSavedText(failure.mPath, failure.mReason), "Save preset");
       break;
