@@ -134,19 +134,24 @@ TEST(CommandLine, PromisedFramesFromTheReadersLog)
   {
     const char* log;
     int64_t frames;
+    int frameBytes;
     int64_t promised;
   };
   const Case cases[] = {
-    {"RIFF : 480036 (should be 20036)\nWAVE\ndata : 480000 (should be 20000)\nEnd\n", 10000, 240000},
-    {"RIFF : 96036\nWAVE\ndata : 96000\nEnd\n", 48000, -1},
+    {"RIFF : 480036 (should be 20036)\nWAVE\ndata : 480000 (should be 20000)\nEnd\n", 10000, 2, 240000},
+    {"RIFF : 96036\nWAVE\ndata : 96000\nEnd\n", 48000, 2, -1},
     {"FORM : 720080 (should be 29992)\n COMM : 18\n  Frames      : 240000\n SSND : 720008 (should be 29920)\n"
      "*** Frame count read from 'COMM' chunk (240000) not equal to frame count\n",
-     9970, 240000},
-    {" COMM : 18\n  Frames      : 240000\n", 240000, -1},
-    {"data : 480000 (should be 20001)\n", 10000, -1}, // not whole frames: no guess
-    {"", 0, -1},
+     9970, 3, 240000},
+    {" COMM : 18\n  Frames      : 240000\n", 240000, 3, -1},
+    // Cut mid-frame (stereo float): the header's size still says how many frames it promised.
+    {"fact : 4\n  frames  : 48000\ndata : 384000 (should be 99912)\n", 12489, 8, 48000},
+    // No fixed frame size (ADPCM): the fact chunk's count.
+    {"fact : 4\n  frames  : 96000\ndata : 48640 (should be 20000)\n", 39000, 0, 96000},
+    {"data : 48640 (should be 20000)\n", 39000, 0, -1},
+    {"", 0, 2, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(render::PromisedFrames(c.log, c.frames), c.promised) << c.log;
+  for (const Case& c : cases) EXPECT_EQ(render::PromisedFrames(c.log, c.frames, c.frameBytes), c.promised) << c.log;
 }
 
 TEST(CommandLine, NoLibraryNamesEveryPlaceLooked)
