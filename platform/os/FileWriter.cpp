@@ -1,14 +1,18 @@
 #include "platform/os/FileWriter.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
+#include "platform/os/FileAttributes.h"
 #include "platform/os/Files.h"
 
 namespace os
@@ -32,11 +36,44 @@ std::string FolderPrefix(const std::string& path)
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string NameOf(const std::string& path)
+{
+  const size_t slash = path.rfind(kPathSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ReadLink(const std::string& path, const struct stat& st, std::string& text)
+{
+  // Some file systems report no length for a link; PATH_MAX bounds what the kernel returns.
+  text.assign(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+  const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+  if (n < 0) return false;
+  if (n == 0 || static_cast<size_t>(n) >= text.size())
+  {
+    // Empty, or it changed while being read.
+    errno = ENOENT;
+    return false;
+  }
+  text.resize(static_cast<size_t>(n));
+  return true;
+}
+
+// A link in /proc/PID/fd (reached from /dev/stdout or /dev/fd/N) leads to an open file itself;
+// its text ("pipe:[123]", "/x (deleted)") need not be a path to it.
+bool OnProc(const std::string& link)
+{
+  struct statfs fs;
+  return ::statfs(FolderOf(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
 // The path that a write to path lands on: every link in the last component followed (folders on
 // the way are the kernel's business). A missing file ends the walk: a plain open creates it there.
-bool FollowLinks(const std::string& path, std::string& out)
+// asIs: path leads to an open file that only its own name reaches; open it as a plain open does.
+bool FollowLinks(const std::string& path, std::string& out, bool& asIs)
 {
+  asIs = false;
   std::string p = path;
+  std::string text;
   for (int i = 0; i < kMaxLinks; ++i)
   {
     struct stat st;
@@ -45,56 +82,68 @@ bool FollowLinks(const std::string& path, std::string& out)
       out = p;
       return true;
     }
-    // Some file systems report no length for a link; PATH_MAX bounds what the kernel returns.
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-    const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
-    if (n < 0) return false;
-    if (n == 0 || static_cast<size_t>(n) >= target.size())
+    if (OnProc(p))
     {
-      // Empty, or it changed while being read.
-      errno = ENOENT;
-      return false;
+      // A regular file whose text names it still is followed like any link, so it is replaced
+      // by its name as any other file is.
+      struct stat real, named;
+      if (::stat(p.c_str(), &real) != 0) return false;
+      if (!S_ISREG(real.st_mode) || !ReadLink(p, st, text) || text[0] != kPathSeparator ||
+          ::stat(text.c_str(), &named) != 0 || named.st_dev != real.st_dev || named.st_ino != real.st_ino)
+      {
+        out = p;
+        asIs = true;
+        return true;
+      }
+      p = text;
+      continue;
     }
-    target.resize(static_cast<size_t>(n));
-    p = target[0] == kPathSeparator ? target : FolderPrefix(p) + target;
+    if (!ReadLink(p, st, text)) return false;
+    p = text[0] == kPathSeparator ? text : FolderPrefix(p) + text;
   }
   errno = ELOOP;
   return false;
 }
 
-// A new, empty file in the folder of target, under a hidden name that shares nothing with the
-// target's, so a leftover never looks like one of the files listed by their names. -1 with errno
-// when none can be made there.
-int CreateTempBeside(const std::string& target, std::string& tempPath)
+// A folder whose entries can be added but not renamed or removed: a new file made in it would stay.
+bool AppendOnly(int dirFd)
+{
+  struct statx stx;
+  if (::statx(dirFd, "", AT_EMPTY_PATH, 0, &stx) != 0) return false;
+  const auto flags = static_cast<unsigned long long>(STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE);
+  return (stx.stx_attributes_mask & stx.stx_attributes & flags) != 0;
+}
+
+// A new, empty file in the folder, under a hidden name that shares nothing with the target's, so
+// a leftover never looks like one of the files listed by their names. Readable, so that it can be
+// copied into the target where the rename is refused. -1 with errno when none can be made there.
+int CreateTemp(int dirFd, std::string& name)
 {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 16; ++attempt)
   {
-    char name[64];
-    std::snprintf(name, sizeof(name), ".omb-tmp-%ld-%u", static_cast<long>(::getpid()), counter.fetch_add(1));
-    tempPath = FolderPrefix(target) + name;
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), ".omb-tmp-%ld-%u", static_cast<long>(::getpid()), counter.fetch_add(1));
+    const int fd = ::openat(dirFd, buf, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+    {
+      name = buf;
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
-  tempPath.clear();
+  name.clear();
   return -1;
 }
 
-// Writes all of data at offset, resuming after short writes and signals; a FIFO or device takes
-// it where it is (offset < 0).
-bool WriteFully(int fd, std::string_view data, off_t offset)
+// Writes all of data at offset, resuming after short writes; a FIFO or device takes it where it
+// is (offset < 0). A signal fails it with EINTR.
+bool WriteFully(int fd, const char* p, size_t left, off_t offset)
 {
-  const char* p = data.data();
-  size_t left = data.size();
   while (left > 0)
   {
     const ssize_t n = offset < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, offset);
-    if (n < 0)
-    {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (n < 0) return false;
     if (n == 0)
     {
       errno = EIO;
@@ -107,29 +156,46 @@ bool WriteFully(int fd, std::string_view data, off_t offset)
   return true;
 }
 
-// Makes a rename durable; a failure here does not undo the replacement.
-void SyncFolder(const std::string& folder)
+// Room for size bytes from the start of fd before any of its bytes change, holes of a sparse file
+// included: a full disk fails here with the file as it was. Where the file system reserves
+// nothing the write goes on as a plain open's would.
+bool Reserve(int fd, off_t size)
 {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (size <= 0) return true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (::fallocate(fd, 0, 0, size) == 0) return true;
+  const int error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS) return true;
+  struct stat now;
+  if (::fstat(fd, &now) == 0 && now.st_size != st.st_size) (void)::ftruncate(fd, st.st_size);
+  errno = error;
+  return false;
 }
 
-// The new file takes the old one's owner where the user may give it, then its mode (a change of
-// owner clears set-id bits, so the mode comes second). Neither failing stops the write.
-void TakeOwnerAndMode(int fd, const struct stat& old)
+bool IsRegular(int fd)
 {
   struct stat st;
-  if (::fstat(fd, &st) == 0 && (st.st_uid != old.st_uid || st.st_gid != old.st_gid))
-  {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  }
-  (void)::fchmod(fd, old.st_mode & 07777);
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void CloseFd(int& fd)
+{
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 } // namespace
 
 FileWriter::~FileWriter() { Abandon(); }
+
+void FileWriter::CloseAll()
+{
+  const int saved = errno;
+  CloseFd(mFd);
+  CloseFd(mTargetFd);
+  CloseFd(mDirFd);
+  errno = saved;
+}
 
 bool FileWriter::Open(const std::string& path, NonRegularTarget nonRegular)
 {
@@ -140,7 +206,8 @@ bool FileWriter::Open(const std::string& path, NonRegularTarget nonRegular)
     return false;
   }
   std::string target;
-  if (!FollowLinks(path, target)) return false;
+  bool asIs = false;
+  if (!FollowLinks(path, target, asIs)) return false;
   if (target.back() == kPathSeparator)
   {
     errno = EISDIR;
@@ -162,59 +229,107 @@ bool FileWriter::Open(const std::string& path, NonRegularTarget nonRegular)
       errno = EINVAL;
       return false;
     }
-    // A device or FIFO is written into, never replaced by a file.
+    // A device, FIFO or pipe is written into, never replaced by a file.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
+    struct stat opened;
     mFd = fd;
     mInPlace = true;
-    mRegular = false;
-    mFifo = S_ISFIFO(st.st_mode);
-    mTarget = target;
+    mRegular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    mFifo = !mRegular && S_ISFIFO(opened.st_mode);
     return true;
   }
+  if (asIs)
+  {
+    // A regular file reached only through its descriptor (deleted, or out of reach by name) can
+    // only be written into.
+    mFd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (mFd < 0) return false;
+    if (!IsRegular(mFd))
+    {
+      CloseAll();
+      errno = EINVAL;
+      return false;
+    }
+    mInPlace = true;
+    mRegular = true;
+    mFifo = false;
+    return true;
+  }
+  return OpenRegular(target, exists);
+}
 
-  int targetFd = -1;
+bool FileWriter::OpenRegular(const std::string& target, bool exists)
+{
+  const std::string folder = FolderOf(target);
+  mName = NameOf(target);
+  // Readable where it may be, to make the rename durable; else only a handle to work in.
+  mDirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (mDirFd < 0 && errno == EACCES) mDirFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (mDirFd < 0) return false;
+
+  struct stat st{};
   if (exists)
   {
     // The plain open decides whether the user may write the file: its mode, ACLs, a read-only
     // mount. Not blocking, in case a FIFO took the file's place since the stat.
-    targetFd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (targetFd < 0) return false;
-    if (::fstat(targetFd, &st) != 0 || !S_ISREG(st.st_mode))
+    mTargetFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (mTargetFd < 0 || ::fstat(mTargetFd, &st) != 0 || !S_ISREG(st.st_mode))
     {
-      ::close(targetFd);
-      errno = EINVAL;
+      if (mTargetFd >= 0) errno = EINVAL;
+      CloseAll();
       return false;
     }
   }
 
-  const int tempFd = CreateTempBeside(target, mTempPath);
-  const int tempError = errno;
-  if (tempFd >= 0)
+  // Every name of a file with several links must see the new contents, and a new file in a folder
+  // that keeps every entry could never be removed.
+  if (!(exists && st.st_nlink > 1) && !AppendOnly(mDirFd))
   {
-    if (targetFd >= 0)
+    const int tempFd = CreateTemp(mDirFd, mTempName);
+    if (tempFd >= 0)
     {
-      ::close(targetFd);
-      TakeOwnerAndMode(tempFd, st);
+      if (mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd))
+      {
+        mFd = tempFd;
+        mInPlace = false;
+        mRegular = true;
+        mFifo = false;
+        return true;
+      }
+      // What the old file is to its users would be lost with it: written into instead.
+      ::close(tempFd);
+      ::unlinkat(mDirFd, mTempName.c_str(), 0);
+      mTempName.clear();
     }
-    mFd = tempFd;
-    mInPlace = false;
+    else if (mTargetFd < 0 || !(errno == EACCES || errno == EPERM || errno == EROFS))
+    {
+      // Only an existing file the user may write is written into when no new file can be made.
+      CloseAll();
+      return false;
+    }
   }
-  else if (targetFd >= 0 && (tempError == EACCES || tempError == EPERM || tempError == EROFS))
+
+  if (mTargetFd >= 0)
   {
-    // The folder takes no new file, but the file itself may be written: in place.
-    mFd = targetFd;
-    mInPlace = true;
+    mFd = mTargetFd;
+    mTargetFd = -1;
   }
   else
   {
-    if (targetFd >= 0) ::close(targetFd);
-    errno = tempError;
-    return false;
+    // A new file in an append-only folder is made under its own name, as a plain open does.
+    mFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (mFd < 0 || !IsRegular(mFd))
+    {
+      if (mFd >= 0) errno = EINVAL;
+      CloseAll();
+      return false;
+    }
   }
+  CloseFd(mDirFd);
+  mInPlace = true;
   mRegular = true;
   mFifo = false;
-  mTarget = target;
   return true;
 }
 
@@ -227,25 +342,10 @@ bool FileWriter::WriteAll(std::string_view data)
     errno = EBADF;
     return false;
   }
-  if (!mRegular) return WriteFully(mFd, data, -1);
-  if (!mInPlace) return WriteFully(mFd, data, 0);
-
-  struct stat st;
-  if (::fstat(mFd, &st) != 0) return false;
-  const off_t oldSize = st.st_size;
-  const off_t newSize = static_cast<off_t>(data.size());
-  if (newSize > oldSize)
-  {
-    // Room for all of it first: a full disk fails here, before an old byte is overwritten.
-    const int e = ::posix_fallocate(mFd, 0, newSize);
-    if (e != 0)
-    {
-      (void)::ftruncate(mFd, oldSize);
-      errno = e;
-      return false;
-    }
-  }
-  return WriteFully(mFd, data, 0) && ::ftruncate(mFd, newSize) == 0;
+  if (!mRegular) return WriteFully(mFd, data.data(), data.size(), -1);
+  const off_t size = static_cast<off_t>(data.size());
+  if (mInPlace && !Reserve(mFd, size)) return false;
+  return WriteFully(mFd, data.data(), data.size(), 0) && ::ftruncate(mFd, size) == 0;
 }
 
 bool FileWriter::Truncate()
@@ -258,6 +358,40 @@ bool FileWriter::Truncate()
   return !(mInPlace && mRegular) || ::ftruncate(mFd, 0) == 0;
 }
 
+bool FileWriter::CopyIntoTarget(int from)
+{
+  if (mTargetFd < 0)
+  {
+    mTargetFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (mTargetFd < 0) return false;
+    if (!IsRegular(mTargetFd))
+    {
+      errno = EINVAL;
+      return false;
+    }
+  }
+  struct stat st;
+  if (::fstat(from, &st) != 0 || !Reserve(mTargetFd, st.st_size)) return false;
+  mInPlace = true; // from here on the target changes
+  std::vector<char> buf(size_t{1} << 16);
+  for (off_t at = 0; at < st.st_size;)
+  {
+    const ssize_t n = ::pread(from, buf.data(), buf.size(), at);
+    if (n < 0) return false;
+    if (n == 0)
+    {
+      errno = EIO;
+      return false;
+    }
+    if (!WriteFully(mTargetFd, buf.data(), static_cast<size_t>(n), at)) return false;
+    at += n;
+  }
+  if (::ftruncate(mTargetFd, st.st_size) != 0 || ::fsync(mTargetFd) != 0) return false;
+  const int fd = mTargetFd;
+  mTargetFd = -1;
+  return ::close(fd) == 0;
+}
+
 bool FileWriter::Commit()
 {
   if (mFd < 0)
@@ -265,38 +399,61 @@ bool FileWriter::Commit()
     errno = EBADF;
     return false;
   }
-  bool ok = !mRegular || ::fsync(mFd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(mFd) != 0 && ok)
+  int error = 0;
+  auto check = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  if (mTempName.empty())
   {
-    ok = false;
-    error = errno;
+    check(!mRegular || ::fsync(mFd) == 0);
+    const int fd = mFd;
+    mFd = -1;
+    check(::close(fd) == 0);
+    CloseAll();
+    if (error == 0) mInPlace = false;
+    errno = error;
+    return error == 0;
   }
+
+  // A second handle reads the new file back should the rename be refused; the checked close is
+  // the writer's.
+  int reader = -1;
+  if (check(::fsync(mFd) == 0)) check((reader = ::fcntl(mFd, F_DUPFD_CLOEXEC, 0)) >= 0);
+  const int fd = mFd;
   mFd = -1;
-  if (!mTempPath.empty())
+  check(::close(fd) == 0);
+  bool renamed = false;
+  if (error == 0)
   {
-    if (ok && ::rename(mTempPath.c_str(), mTarget.c_str()) != 0)
-    {
-      ok = false;
-      error = errno;
-    }
-    if (ok) SyncFolder(FolderOf(mTarget));
-    else ::unlink(mTempPath.c_str());
-    mTempPath.clear();
+    renamed = ::renameat(mDirFd, mTempName.c_str(), mDirFd, mName.c_str()) == 0;
+    if (renamed)
+      (void)::fsync(mDirFd); // durable rename; a failure here does not undo the replacement
+    else if (errno == EBUSY || errno == EPERM || errno == EACCES)
+      check(CopyIntoTarget(reader)); // a mounted target, a sticky or append-only folder
+    else
+      check(false);
   }
-  mInPlace = false;
-  if (!ok) errno = error;
-  return ok;
+  if (!renamed && ::unlinkat(mDirFd, mTempName.c_str(), 0) != 0 && reader >= 0)
+    (void)::ftruncate(reader, 0); // it cannot go, so at least it holds nothing
+  CloseFd(reader);
+  mTempName.clear();
+  CloseAll();
+  if (error == 0) mInPlace = false;
+  errno = error;
+  return error == 0;
 }
 
 void FileWriter::Abandon()
 {
-  if (mFd >= 0) ::close(mFd);
-  mFd = -1;
-  if (!mTempPath.empty()) ::unlink(mTempPath.c_str());
-  mTempPath.clear();
+  const int saved = errno;
+  if (!mTempName.empty() && mDirFd >= 0 && ::unlinkat(mDirFd, mTempName.c_str(), 0) != 0 && mFd >= 0)
+    (void)::ftruncate(mFd, 0);
+  mTempName.clear();
+  CloseAll();
   mInPlace = false;
   mFifo = false;
+  errno = saved;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view data, NonRegularTarget nonRegular)

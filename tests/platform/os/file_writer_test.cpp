@@ -1,34 +1,42 @@
 #include "platform/os/FileWriter.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <thread>
 
 #include "tests/platform/os/AsUser.h"
+#include "tests/platform/os/FileChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace
 {
+using filechecks::Entries;
+using filechecks::StatOf;
+using filechecks::Xattrs;
 using testsupport::ReadFile;
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 const std::string kNew = "new contents";
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 mode_t ModeOf(const std::string& path)
 {
@@ -61,18 +69,112 @@ void WriteWithMode(const std::string& path, const std::string& bytes, mode_t mod
   ::chmod(path.c_str(), mode);
 }
 
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access: (tag, permissions, id) entries
+// sorted by tag, little-endian.
+std::string AclBytes(std::initializer_list<std::array<uint32_t, 3>> entries)
+{
+  auto put = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  std::string out;
+  put(out, 2, 4);
+  for (const auto& e : entries)
+  {
+    put(out, e[0], 2);
+    put(out, e[1], 2);
+    put(out, e[2], 4);
+  }
+  return out;
+}
+constexpr uint32_t kAnyId = 0xffffffff;
+// user::rw-, user:12345:rw-, group::r--, mask::rw-, other::---
+const std::string kAcl = AclBytes({{0x01, 6, kAnyId}, {0x02, 6, 12345}, {0x04, 4, kAnyId}, {0x10, 6, kAnyId}, {0x20, 0, kAnyId}});
+// The same with x on the named user and other, as a folder's default ACL.
+const std::string kDefaultAcl =
+  AclBytes({{0x01, 7, kAnyId}, {0x02, 7, 12345}, {0x04, 5, kAnyId}, {0x10, 7, kAnyId}, {0x20, 5, kAnyId}});
+
+// Mounts made by the tests stay in this process's own mount namespace, so nothing outlives it.
+bool PrivateMounts()
+{
+  static const bool ok = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return ok;
+}
+
+bool SetFolderFlag(const std::string& folder, int flag, bool on)
+{
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                  (flags = on ? flags | flag : flags & ~flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
 // One folder per case, handed to the writing user, made deletable again at the end.
 struct Scene
 {
   TempFolder tmp;
   std::string dir = tmp.Path();
-  int reader = -1; // the reading end of a FIFO, opened before the write
+  int reader = -1;  // the reading end of a FIFO, opened before the write
   ino_t inode = 0;  // of a file that must be written in place
+  std::map<std::string, std::string> xattrs; // of a file before the write
+  std::string unavailable;                   // why the case cannot be set up here
+  std::vector<std::function<void()>> undo;   // run last to first at the end
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
+
+  void Mount(const char* type, const char* options, const char* at)
+  {
+    const std::string where = *this / at;
+    fs::create_directory(where);
+    if (!PrivateMounts() || ::mount(type, where.c_str(), type, 0, options) != 0)
+    {
+      unavailable = std::string("cannot mount ") + type + ": " + std::strerror(errno);
+      return;
+    }
+    undo.push_back([where] { ::umount2(where.c_str(), MNT_DETACH); });
+  }
+  void BindMount(const char* from, const char* onto)
+  {
+    const std::string target = *this / onto;
+    if (!PrivateMounts() || ::mount((*this / from).c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    {
+      unavailable = std::string("cannot bind-mount a file: ") + std::strerror(errno);
+      return;
+    }
+    undo.push_back([target] { ::umount2(target.c_str(), MNT_DETACH); });
+  }
+  void AppendOnly(const char* folder)
+  {
+    const std::string path = *this / folder;
+    if (!SetFolderFlag(path, FS_APPEND_FL, true))
+    {
+      unavailable = std::string("cannot make a folder append-only here: ") + std::strerror(errno);
+      return;
+    }
+    undo.push_back([path] { SetFolderFlag(path, FS_APPEND_FL, false); });
+  }
+  void SetXattr(const char* file, const char* name, const std::string& value)
+  {
+    if (::setxattr((*this / file).c_str(), name, value.data(), value.size(), 0) != 0)
+      unavailable = std::string("the file system keeps no ") + name + ": " + std::strerror(errno);
+  }
+  // Takes all but about leave bytes of the free room of the file system of folder.
+  void FillDisk(const char* folder, uint64_t leave)
+  {
+    struct statvfs vfs;
+    const std::string filler = *this / folder + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+    const uint64_t room = ::statvfs((*this / folder).c_str(), &vfs) == 0 ? uint64_t{vfs.f_bavail} * vfs.f_frsize : 0;
+    if (fd < 0 || room <= leave || ::fallocate(fd, 0, 0, static_cast<off_t>(room - leave)) != 0)
+      unavailable = "cannot fill the disk";
+    if (fd >= 0) ::close(fd);
+  }
+
   ~Scene()
   {
     if (reader >= 0) ::close(reader);
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != decltype(it)(); it.increment(ec))
       if (it->is_directory() && !it->is_symlink()) ::chmod(it->path().c_str(), 0755);
@@ -87,7 +189,12 @@ struct WriteCase
   std::function<void(Scene&)> check;
   os::NonRegularTarget nonRegular = os::NonRegularTarget::kRefuse;
   rlim_t fileSizeLimit = 0; // bytes; a smaller limit than the data stands for a full disk
+  bool needsRoot = false;   // to mount, to give a file to another user, to set a folder's flags
+  std::function<void(Scene&)> afterHandOver = nullptr; // as root, once the writer owns the folder
+  std::string data = kNew;
 };
+
+const std::string kBig(64 * 1024, 'n');
 
 const std::vector<WriteCase>& WriteCases()
 {
@@ -258,26 +365,282 @@ const std::vector<WriteCase>& WriteCases()
        return s / "ro/f.kpf";
      },
      false, [](Scene& s) { EXPECT_EQ(ReadFile(s / "ro/f.kpf"), "old"); }, os::NonRegularTarget::kRefuse, 4},
+    {.what = "an ACL and a user attribute stay with a replaced file",
+     .setUp =
+       [](Scene& s) {
+         WriteWithMode(s / "p.kpf", "old", 0640);
+         s.SetXattr("p.kpf", "user.origin", "take 3");
+         s.SetXattr("p.kpf", "system.posix_acl_access", kAcl);
+         s.xattrs = Xattrs(s / "p.kpf");
+         s.inode = StatOf(s / "p.kpf").st_ino;
+         return s / "p.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "p.kpf"), kNew);
+         EXPECT_EQ(Xattrs(s / "p.kpf"), s.xattrs);
+         EXPECT_EQ(StatOf(s / "p.kpf").st_mode & 07777, 0660u); // the group bits show the ACL's mask
+         EXPECT_NE(StatOf(s / "p.kpf").st_ino, s.inode) << "replaced, not written in place";
+         EXPECT_EQ(Entries(s.dir), std::vector<std::string>{"p.kpf"});
+       }},
+    {.what = "a file without an ACL gets none from its folder's default ACL",
+     .setUp =
+       [](Scene& s) {
+         fs::create_directory(s / "shared");
+         WriteWithMode(s / "shared/p.kpf", "old", 0644);
+         s.SetXattr("shared", "system.posix_acl_default", kDefaultAcl);
+         return s / "shared/p.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "shared/p.kpf"), kNew);
+         EXPECT_TRUE(Xattrs(s / "shared/p.kpf").empty());
+         EXPECT_EQ(StatOf(s / "shared/p.kpf").st_mode & 07777, 0644u);
+       }},
+    {.what = "a write-only file whose attribute cannot be read is written in place and keeps it",
+     .setUp =
+       [](Scene& s) {
+         WriteFile(s / "w.kpf", "old contents");
+         s.SetXattr("w.kpf", "user.origin", "take 3");
+         ::chmod((s / "w.kpf").c_str(), 0200);
+         s.inode = StatOf(s / "w.kpf").st_ino;
+         return s / "w.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(StatOf(s / "w.kpf").st_mode & 07777, 0200u);
+         EXPECT_EQ(StatOf(s / "w.kpf").st_ino, s.inode);
+         ::chmod((s / "w.kpf").c_str(), 0600);
+         EXPECT_EQ(ReadFile(s / "w.kpf"), kNew);
+         EXPECT_EQ(Xattrs(s / "w.kpf"), (std::map<std::string, std::string>{{"user.origin", "take 3"}}));
+         EXPECT_EQ(Entries(s.dir), std::vector<std::string>{"w.kpf"});
+       }},
+    {.what = "both names of a file with two links see the new contents",
+     .setUp =
+       [](Scene& s) {
+         WriteFile(s / "f.kpf", "old contents that are longer");
+         fs::create_hard_link(s / "f.kpf", s / "g.kpf");
+         s.inode = StatOf(s / "f.kpf").st_ino;
+         return s / "f.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "f.kpf"), kNew);
+         EXPECT_EQ(ReadFile(s / "g.kpf"), kNew);
+         EXPECT_EQ(StatOf(s / "g.kpf").st_ino, s.inode);
+         EXPECT_EQ(StatOf(s / "g.kpf").st_nlink, 2u);
+         EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"f.kpf", "g.kpf"}));
+       }},
+    {.what = "full disk: a file with two links keeps its contents under both names",
+     .setUp =
+       [](Scene& s) {
+         WriteFile(s / "f.kpf", "old");
+         fs::create_hard_link(s / "f.kpf", s / "g.kpf");
+         return s / "f.kpf";
+       },
+     .written = false,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "g.kpf"), "old");
+         EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"f.kpf", "g.kpf"}));
+       },
+     .fileSizeLimit = 4},
+    {.what = "another user's writable file is written into and keeps its owner",
+     .setUp =
+       [](Scene& s) {
+         WriteWithMode(s / "theirs.kpf", "old", 0666);
+         s.inode = StatOf(s / "theirs.kpf").st_ino;
+         return s / "theirs.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "theirs.kpf"), kNew);
+         EXPECT_EQ(StatOf(s / "theirs.kpf").st_uid, 0u);
+         EXPECT_EQ(StatOf(s / "theirs.kpf").st_ino, s.inode);
+         EXPECT_EQ(Entries(s.dir), std::vector<std::string>{"theirs.kpf"});
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { ::chown((s / "theirs.kpf").c_str(), 0, 0); }},
+    {.what = "another user's file in a sticky folder is written into, nothing left",
+     .setUp =
+       [](Scene& s) {
+         fs::create_directory(s / "sticky");
+         WriteWithMode(s / "sticky/theirs.kpf", "old", 0666);
+         s.inode = StatOf(s / "sticky/theirs.kpf").st_ino;
+         return s / "sticky/theirs.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "sticky/theirs.kpf"), kNew);
+         EXPECT_EQ(StatOf(s / "sticky/theirs.kpf").st_uid, 0u);
+         EXPECT_EQ(StatOf(s / "sticky/theirs.kpf").st_ino, s.inode);
+         EXPECT_EQ(Entries(s / "sticky"), std::vector<std::string>{"theirs.kpf"});
+       },
+     .needsRoot = true,
+     .afterHandOver =
+       [](Scene& s) {
+         ::chown((s / "sticky").c_str(), 0, 0);
+         ::chmod((s / "sticky").c_str(), 01777);
+         ::chown((s / "sticky/theirs.kpf").c_str(), 0, 0);
+       }},
+    {.what = "a target with a file mounted on it gets the new contents, nothing left",
+     .setUp =
+       [](Scene& s) {
+         fs::create_directory(s / "store");
+         WriteFile(s / "store/real.kpf", "old");
+         WriteFile(s / "t.kpf", "covered");
+         return s / "t.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "t.kpf"), kNew);
+         EXPECT_EQ(ReadFile(s / "store/real.kpf"), kNew);
+         EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"store", "t.kpf"}));
+         EXPECT_EQ(Entries(s / "store"), std::vector<std::string>{"real.kpf"});
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { s.BindMount("store/real.kpf", "t.kpf"); }},
+    {.what = "full disk: a target with a file mounted on it keeps its contents when the copy finds no room",
+     .setUp =
+       [](Scene& s) {
+         s.Mount("tmpfs", "size=256k", "disk");
+         WriteFile(s / "disk/real.kpf", "old");
+         WriteFile(s / "disk/t.kpf", "covered");
+         s.FillDisk("disk", 96 * 1024); // room for the new file, not for a second copy
+         return s / "disk/t.kpf";
+       },
+     .written = false,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "disk/t.kpf"), "old");
+         EXPECT_EQ(Entries(s / "disk"), (std::vector<std::string>{"filler", "real.kpf", "t.kpf"}));
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { s.BindMount("disk/real.kpf", "disk/t.kpf"); },
+     .data = kBig},
+    {.what = "an append-only folder: a file in it is written in place, nothing left",
+     .setUp =
+       [](Scene& s) {
+         fs::create_directory(s / "log");
+         WriteFile(s / "log/f.kpf", "old");
+         s.inode = StatOf(s / "log/f.kpf").st_ino;
+         return s / "log/f.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "log/f.kpf"), kNew);
+         EXPECT_EQ(StatOf(s / "log/f.kpf").st_ino, s.inode);
+         EXPECT_EQ(Entries(s / "log"), std::vector<std::string>{"f.kpf"});
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { s.AppendOnly("log"); }},
+    {.what = "an append-only folder: a new file is made under its own name only",
+     .setUp =
+       [](Scene& s) {
+         fs::create_directory(s / "log");
+         return s / "log/new.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "log/new.kpf"), kNew);
+         EXPECT_EQ(Entries(s / "log"), std::vector<std::string>{"new.kpf"});
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { s.AppendOnly("log"); }},
+    {.what = "full disk: a sparse file written in place keeps its old bytes",
+     .setUp =
+       [](Scene& s) {
+         s.Mount("tmpfs", "size=1m", "disk");
+         fs::create_directory(s / "disk/ro");
+         WriteFile(s / "disk/ro/f.kpf", std::string(4096, 'o'));
+         fs::resize_file(s / "disk/ro/f.kpf", kBig.size()); // the rest is a hole
+         s.FillDisk("disk", 0);
+         return s / "disk/ro/f.kpf";
+       },
+     .written = false,
+     .check =
+       [](Scene& s) {
+         const std::string after = ReadFile(s / "disk/ro/f.kpf");
+         ASSERT_EQ(after.size(), kBig.size());
+         EXPECT_EQ(after.substr(0, 4096), std::string(4096, 'o'));
+         EXPECT_EQ(after.substr(4096), std::string(kBig.size() - 4096, '\0'));
+       },
+     .needsRoot = true,
+     .afterHandOver = [](Scene& s) { ::chmod((s / "disk/ro").c_str(), 0555); },
+     .data = kBig},
+    {.what = "full disk: a replaced file keeps its contents, nothing left",
+     .setUp =
+       [](Scene& s) {
+         s.Mount("tmpfs", "size=256k", "disk");
+         WriteFile(s / "disk/p.kpf", "old");
+         s.FillDisk("disk", 16 * 1024);
+         return s / "disk/p.kpf";
+       },
+     .written = false,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "disk/p.kpf"), "old");
+         EXPECT_EQ(Entries(s / "disk"), (std::vector<std::string>{"filler", "p.kpf"}));
+       },
+     .needsRoot = true,
+     .data = kBig},
+    {.what = "a file system that reserves no room: written in place as a plain open would",
+     .setUp =
+       [](Scene& s) {
+         s.Mount("ramfs", "", "ram");
+         WriteFile(s / "ram/f.kpf", "old");
+         fs::create_hard_link(s / "ram/f.kpf", s / "ram/g.kpf");
+         return s / "ram/f.kpf";
+       },
+     .written = true,
+     .check =
+       [](Scene& s) {
+         EXPECT_EQ(ReadFile(s / "ram/f.kpf"), kNew);
+         EXPECT_EQ(ReadFile(s / "ram/g.kpf"), kNew);
+       },
+     .needsRoot = true},
   };
   return cases;
 }
 
 TEST(WriteWholeFile, WritesAsAUserExpectsOrChangesNothing)
 {
+  std::string notRun;
   for (const WriteCase& c : WriteCases())
   {
     SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0)
+    {
+      notRun += std::string("\n  ") + c.what + ": needs root";
+      continue;
+    }
     Scene scene;
     const std::string path = c.setUp(scene);
     if (path.rfind("/dev/", 0) == 0 && !fs::exists(path)) continue;
     asuser::GiveToUser(scene.dir);
+    if (c.afterHandOver) c.afterHandOver(scene);
+    if (!scene.unavailable.empty())
+    {
+      notRun += std::string("\n  ") + c.what + ": " + scene.unavailable;
+      continue;
+    }
     const asuser::Outcome outcome =
-      asuser::Run([&] { return os::WriteWholeFile(path, kNew, c.nonRegular); }, c.fileSizeLimit);
+      asuser::Run([&] { return os::WriteWholeFile(path, c.data, c.nonRegular); }, c.fileSizeLimit);
     if (outcome == asuser::Outcome::kNoUser) GTEST_SKIP() << "running as root and cannot become an ordinary user";
     ASSERT_NE(outcome, asuser::Outcome::kDied) << "the write hung or crashed";
     EXPECT_EQ(outcome == asuser::Outcome::kTrue, c.written);
     c.check(scene);
   }
+  if (!notRun.empty()) GTEST_SKIP() << "cases not run here:" << notRun;
 }
 
 TEST(WriteWholeFile, ReplacesWithoutLeftovers)
@@ -331,3 +694,38 @@ TEST(FileWriter, AnAbandonedWriteLeavesTheTargetAndNoTemporary)
   EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"out.wav"});
 }
 } // namespace
+
+// The target became another user's while the new file was written, in a sticky folder: the
+// rename is refused at the end, so the output goes into the target and the new file goes.
+TEST(FileWriter, ARenameRefusedAtTheEndCopiesIntoTheTarget)
+{
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the target to another user mid-write";
+  TempFolder tmp;
+  const std::string folder = tmp / "sticky";
+  const std::string target = folder + "/t.kpf";
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 01777);
+  WriteWithMode(target, "old contents that are longer", 0666);
+  ::chown(target.c_str(), asuser::kNobody, asuser::kNoGroup);
+  int written[2], given[2];
+  ASSERT_EQ(::pipe(written), 0);
+  ASSERT_EQ(::pipe(given), 0);
+  std::thread owner([&] {
+    char c;
+    if (::read(written[0], &c, 1) == 1) ::chown(target.c_str(), 0, 0);
+    (void)::write(given[1], "g", 1);
+  });
+  const asuser::Outcome outcome = asuser::Run([&] {
+    os::FileWriter writer;
+    char c;
+    if (!writer.Open(target, os::NonRegularTarget::kRefuse) || writer.InPlace() || !writer.WriteAll(kNew)) return false;
+    return ::write(written[1], "w", 1) == 1 && ::read(given[0], &c, 1) == 1 && writer.Commit();
+  });
+  (void)::write(written[1], "w", 1); // frees the thread should the child have failed early
+  owner.join();
+  for (int fd : {written[0], written[1], given[0], given[1]}) ::close(fd);
+  EXPECT_EQ(outcome, asuser::Outcome::kTrue);
+  EXPECT_EQ(ReadFile(target), kNew);
+  EXPECT_EQ(StatOf(target).st_uid, 0u);
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"t.kpf"});
+}
