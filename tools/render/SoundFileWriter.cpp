@@ -171,7 +171,10 @@ bool SoundFileWriter::Commit(std::string& error)
   }
   if (!mOut.Commit())
   {
-    error = "cannot write " + mPath + ": " + std::strerror(errno) + leftover;
+    const int e = errno;
+    // A rename refused at the end falls back to copying into the target, which may then be changed.
+    mInPlace = mInPlace || mOut.InPlace();
+    error = "cannot write " + mPath + ": " + std::strerror(e) + "; " + Leftover();
     return false;
   }
   mTarget.reset();

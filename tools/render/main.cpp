@@ -104,6 +104,13 @@ int main(int argc, char** argv)
                  start.ignoredDefault.c_str());
   const int latency = renderer.Latency();
 
+  // OUT may be standard output (/dev/stdout into a pipe): the summary then goes to standard error.
+  os::FileIdentity outTarget, standardOutput;
+  FILE* summary = os::IdentityOfPath(opts.output, outTarget) && os::IdentityOfFd(1, standardOutput) &&
+                      outTarget == standardOutput
+                    ? stderr
+                    : stdout;
+
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
   if (!writer.Open(opts.output, format, rate, channels, error, &stop))
@@ -124,11 +131,11 @@ int main(int argc, char** argv)
   else if (reader && reader->EndedInError())
     std::fprintf(stderr, "render: %s ends in a decoding error after %lld frames (all rendered)\n", opts.input.c_str(),
                  static_cast<long long>(result.framesIn));
-  std::printf("rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
+  std::fprintf(summary, "rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
               static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, opts.output.c_str(),
               format.name.c_str());
-  std::printf("peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
-  std::printf("latency: %d samples (%s)\n", latency,
+  std::fprintf(summary, "peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
+  std::fprintf(summary, "latency: %d samples (%s)\n", latency,
               opts.align ? "removed: the output lines up with the input" : "kept: --no-align");
   if (writer.Clipped() > 0)
     std::fprintf(stderr, "render: clipped %lld samples beyond full scale (%s)\n",
