@@ -14,7 +14,8 @@ public:
   virtual double Rate() const = 0;
   // The length in frames, or -1 when not known ahead (a stream).
   virtual int64_t Frames() const = 0;
-  // Up to `frames` frames; fewer only at the end. -1 on a read error.
+  // Up to `frames` frames; fewer only at the end. -1 on a read error (after some frames, the
+  // input ends there).
   virtual int64_t Read(double* interleaved, int64_t frames) = 0;
 };
 } // namespace render

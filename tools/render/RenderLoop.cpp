@@ -46,11 +46,13 @@ bool RunRender(AudioSource& source, Renderer& plug, SoundFileWriter& writer, int
     if (!ended)
     {
       n = source.Read(in.data(), block);
-      if (n < 0)
+      if (n < 0 && result.framesIn == 0)
       {
         error = "cannot read the input's samples";
         return false;
       }
+      // A decoding error after some frames (a cut-off file) ends the input there.
+      n = std::max<int64_t>(n, 0);
       ended = n < block;
       result.framesIn += n;
       result.peakIn = Peak(in.data(), static_cast<size_t>(n * channels), result.peakIn);

@@ -24,8 +24,8 @@ struct LoopResult
 // follow the input, so output frame i is input frame i processed and the lengths are equal;
 // unaligned, the output is what a host hears: late by the latency, cut at the input's length.
 // Either way the plug-in is primed with silence first, as a host's transport runs before it plays.
-// Stops early, with `interrupted`, once `stop` is raised. False with a message on a read or
-// write error.
+// Stops early, with `interrupted`, once `stop` is raised. A source that fails after some frames
+// ends there. False with a message on a write error, or a read error before any frame.
 bool RunRender(AudioSource& source, Renderer& plug, SoundFileWriter& writer, int latency, bool align,
                Progress& progress, const std::atomic<bool>& stop, LoopResult& result, std::string& error);
 } // namespace render

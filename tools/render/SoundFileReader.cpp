@@ -2,8 +2,12 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+
+#include "platform/os/FdIo.h"
 
 namespace render
 {
@@ -17,52 +21,90 @@ std::string NameOf(int command, int format)
   info.format = format;
   return sf_command(nullptr, command, &info, sizeof(info)) == 0 && info.name ? info.name : "unknown";
 }
+
+// The bytes of one sample where every sample has the same size; 0 for compressed formats.
+int SampleBytes(int format)
+{
+  switch (format & SF_FORMAT_SUBMASK)
+  {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW: return 1;
+    case SF_FORMAT_PCM_16: return 2;
+    case SF_FORMAT_PCM_24: return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 4;
+    case SF_FORMAT_DOUBLE: return 8;
+    default: return 0;
+  }
+}
 } // namespace
 
-int64_t PromisedFrames(const std::string& log, int64_t frames)
+int64_t PromisedFrames(const std::string& log, int64_t frames, int frameBytes)
 {
   if (frames <= 0) return -1;
   // AIFF: the parser says so when the COMM chunk's count exceeds what the sound chunk holds.
   const bool aiffShort = log.find("not equal to frame count") != std::string::npos;
   std::istringstream lines(log);
-  int64_t promised = -1;
+  int64_t aiff = -1, fact = -1, dataBytes = -1;
   for (std::string line; std::getline(lines, line);)
   {
     const size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
+    if (colon == std::string::npos || colon == 0) continue;
     const size_t first = line.find_first_not_of(' ');
+    if (first >= colon) continue;
     const std::string key = line.substr(first, line.find_last_not_of(' ', colon - 1) + 1 - first);
-    const char* value = line.c_str() + colon + 1;
-    if (aiffShort && key == "Frames" && promised < 0) promised = std::strtoll(value, nullptr, 10);
-    // WAV, W64, RF64: "data : N (should be M)", N bytes promised where M bytes hold the frames.
-    const size_t should = line.find("(should be ");
-    if (key == "data" && should != std::string::npos)
-    {
-      const long long said = std::strtoll(value, nullptr, 10);
-      const long long there = std::strtoll(line.c_str() + should + 11, nullptr, 10);
-      if (there > 0 && there % frames == 0) promised = said / (there / frames);
-    }
+    const long long value = std::strtoll(line.c_str() + colon + 1, nullptr, 10);
+    if (aiffShort && key == "Frames" && aiff < 0) aiff = value;
+    // WAV's fact chunk, for formats whose frames have no fixed size.
+    if (key == "frames" && fact < 0) fact = value;
+    // WAV, RF64: "data : N (should be M)", N bytes promised where M bytes are there, wherever
+    // the file was cut, mid-frame too.
+    if (key == "data" && line.find("(should be ") != std::string::npos) dataBytes = value;
   }
+  int64_t promised = aiff;
+  if (dataBytes >= 0) promised = frameBytes > 0 ? dataBytes / frameBytes : fact;
   return promised > frames ? promised : -1;
 }
 
 SoundFileReader::~SoundFileReader()
 {
+  // Closing the file ends a copy from a pipe, which the pump then waits for.
   if (mFile) sf_close(Handle(mFile));
 }
 
-std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, std::string& error)
+std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, std::string& error,
+                                                       const std::atomic<bool>* stop)
 {
   const std::string shown = path == "-" ? "standard input" : path;
+  int fd = path == "-" ? os::DuplicateFd(0) : os::OpenForReading(path);
+  if (fd < 0)
+  {
+    error = "cannot read " + shown + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
+  os::IdentityOfFd(fd, reader->mIdentity);
+  if (stop && os::IsStream(fd))
+  {
+    // libsndfile waits out interrupted reads itself: a copy that ends on stop ends them.
+    reader->mPump = std::make_unique<os::InputPump>(fd, *stop);
+    fd = reader->mPump->TakeReadFd();
+    if (fd < 0)
+    {
+      error = "cannot read " + shown + ": " + std::strerror(errno);
+      return nullptr;
+    }
+  }
   SF_INFO info{};
-  // libsndfile reads standard input for "-"; every other name is opened by its content.
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  // libsndfile recognises the format by its content, and closes fd also when it fails.
+  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
   if (!file)
   {
     error = "cannot read " + shown + ": " + sf_strerror(nullptr);
     return nullptr;
   }
-  std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
   reader->mFile = file;
   if (info.channels < 1 || info.channels > 2)
   {
@@ -82,7 +124,7 @@ std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, 
   {
     char log[8192] = {};
     sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log) - 1);
-    reader->mPromised = render::PromisedFrames(log, reader->mFrames);
+    reader->mPromised = render::PromisedFrames(log, reader->mFrames, info.channels * SampleBytes(info.format));
   }
   reader->mDescription = NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_TYPEMASK) + ", " +
                          NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_SUBMASK);
@@ -97,8 +139,9 @@ int64_t SoundFileReader::Read(double* interleaved, int64_t frames)
     const sf_count_t got = sf_readf_double(Handle(mFile), interleaved + done * mChannels, frames - done);
     if (got <= 0)
     {
-      if (sf_error(Handle(mFile)) != SF_ERR_NO_ERROR) return -1;
-      break;
+      if (sf_error(Handle(mFile)) == SF_ERR_NO_ERROR) break;
+      mEndedInError = true;
+      return done > 0 ? done : -1;
     }
     done += got;
   }

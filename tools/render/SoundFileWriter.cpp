@@ -8,21 +8,66 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/FdIo.h"
+
 namespace render
 {
+struct SoundFileWriter::Target
+{
+  Target(int fd, const std::atomic<bool>* stop) : io(fd, stop) {}
+  os::FdIo io;
+  // On a stream, after a refused seek: libsndfile goes back to rewrite a header at the end, which
+  // a stream cannot take; until it comes back to the end, what it writes is dropped, as
+  // libsndfile itself does on a pipe, instead of landing after the samples.
+  bool away = false;
+};
+
 namespace
 {
 namespace fs = std::filesystem;
+using Target = SoundFileWriter::Target;
 
 SNDFILE* Handle(void* file) { return static_cast<SNDFILE*>(file); }
+
+sf_count_t TargetLength(void* target) { return static_cast<Target*>(target)->io.Length(); }
+
+sf_count_t TargetSeek(sf_count_t offset, int whence, void* target)
+{
+  auto& t = *static_cast<Target*>(target);
+  const int64_t at = t.io.Seek(offset, whence);
+  if (!t.io.Seekable()) t.away = at < 0;
+  return at;
+}
+
+// The target is opened for writing only.
+sf_count_t TargetRead(void*, sf_count_t, void*) { return 0; }
+
+sf_count_t TargetWrite(const void* data, sf_count_t bytes, void* target)
+{
+  auto& t = *static_cast<Target*>(target);
+  return t.away ? bytes : t.io.Write(data, bytes);
+}
+
+sf_count_t TargetTell(void* target) { return static_cast<Target*>(target)->io.Tell(); }
+
+// The containers libsndfile writes front to back, without going back to a header.
+bool Streams(const OutputFormat& format)
+{
+  const int container = format.format & SF_FORMAT_TYPEMASK;
+  return container == SF_FORMAT_AU || container == SF_FORMAT_FLAC || container == SF_FORMAT_OGG;
+}
 } // namespace
+
+SoundFileWriter::SoundFileWriter() = default;
 
 SoundFileWriter::~SoundFileWriter() { Discard(); }
 
 bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, int rate, int channels,
-                           std::string& error)
+                           std::string& error, const std::atomic<bool>* stop)
 {
   Discard();
+  mPath = path;
+  mInPlace = false;
   if (!CanWrite(format, rate, channels))
   {
     error = "libsndfile cannot write " + format.name + " at " + std::to_string(rate) + " Hz with " +
@@ -35,9 +80,24 @@ bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, 
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  if (!mOut.Open(path, os::NonRegularTarget::kWriteInto) || !mOut.Truncate())
+  if (!mOut.Open(path, os::NonRegularTarget::kWriteInto))
   {
     error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // From here on a stop leaves an in-place target emptied.
+  mInPlace = mOut.InPlace();
+  if (!mOut.Truncate())
+  {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    Discard();
+    return false;
+  }
+  mTarget = std::make_unique<Target>(mOut.Fd(), stop);
+  if (!mTarget->io.Seekable() && !Streams(format))
+  {
+    error = "cannot write " + path + ": " + format.name +
+            " does not support pipe write. (AU, FLAC and OGG stream into a pipe)";
     Discard();
     return false;
   }
@@ -45,21 +105,18 @@ bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, 
   info.samplerate = rate;
   info.channels = channels;
   info.format = format.format;
-  // libsndfile gets a descriptor of its own: it closes the one it is given when it fails, whatever
-  // it was told.
-  const int fd = mOut.DuplicateFd();
-  mFile = fd < 0 ? nullptr : sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-  if (!mFile)
+  SF_VIRTUAL_IO io{TargetLength, TargetSeek, TargetRead, TargetWrite, TargetTell};
+  mFile = sf_open_virtual(&io, SFM_WRITE, &info, mTarget.get());
+  if (!mFile || mTarget->io.Error() != 0)
   {
-    error = "cannot write " + path + ": " + (fd < 0 ? std::strerror(errno) : sf_strerror(nullptr));
-    // WAV, AIFF and the like go back to their header at the end, which a pipe cannot do.
-    if (mOut.IntoFifo()) error += " (AU, FLAC and OGG stream into a pipe)";
+    error = "cannot write " + path + ": " +
+            (mTarget->io.Error() != 0 ? std::strerror(mTarget->io.Error()) : sf_strerror(mFile ? Handle(mFile) : nullptr));
     Discard();
     return false;
   }
   // Integer samples clip at full scale instead of wrapping.
   sf_command(Handle(mFile), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  mPath = path;
+  mStop = stop;
   mFormat = format;
   mChannels = channels;
   mClipped = 0;
@@ -74,7 +131,13 @@ bool SoundFileWriter::Write(const double* interleaved, int64_t frames, std::stri
     for (int64_t i = 0; i < samples; ++i)
       if (std::fabs(interleaved[i]) > 1.0) ++mClipped;
   }
-  if (sf_writef_double(Handle(mFile), interleaved, frames) != frames)
+  const sf_count_t written = sf_writef_double(Handle(mFile), interleaved, frames);
+  if (const int e = mTarget->io.Error())
+  {
+    error = "cannot write the samples of " + mPath + ": " + std::strerror(e);
+    return false;
+  }
+  if (written != frames)
   {
     error = "cannot write the samples of " + mPath + ": " + sf_strerror(Handle(mFile));
     return false;
@@ -84,26 +147,43 @@ bool SoundFileWriter::Write(const double* interleaved, int64_t frames, std::stri
 
 bool SoundFileWriter::Commit(std::string& error)
 {
-  sf_write_sync(Handle(mFile));
+  const std::string leftover = "; " + Leftover();
+  // The encoders keep their last bytes until the file is closed; this writes them.
   const int closed = sf_close(Handle(mFile));
   mFile = nullptr;
+  if (const int e = mTarget->io.Error())
+  {
+    error = "cannot write " + mPath + ": " + std::strerror(e) + leftover;
+    Discard();
+    return false;
+  }
   if (closed != 0)
   {
-    error = "cannot write " + mPath + ": " + sf_error_number(closed);
+    error = "cannot write " + mPath + ": " + sf_error_number(closed) + leftover;
+    Discard();
+    return false;
+  }
+  if (mStop && mStop->load())
+  {
+    error = "interrupted" + leftover;
     Discard();
     return false;
   }
   if (!mOut.Commit())
   {
-    error = "cannot write " + mPath + ": " + std::strerror(errno);
+    const int e = errno;
+    // A rename refused at the end falls back to copying into the target, which may then be changed.
+    mInPlace = mInPlace || mOut.InPlace();
+    error = "cannot write " + mPath + ": " + std::strerror(e) + "; " + Leftover();
     return false;
   }
+  mTarget.reset();
   return true;
 }
 
 std::string SoundFileWriter::Leftover() const
 {
-  return mOut.InPlace() ? mPath + " was written in place and is incomplete" : mPath + " left unchanged";
+  return mInPlace ? mPath + " was written in place and is incomplete" : mPath + " left unchanged";
 }
 
 void SoundFileWriter::Discard()
@@ -111,5 +191,6 @@ void SoundFileWriter::Discard()
   if (mFile) sf_close(Handle(mFile));
   mFile = nullptr;
   mOut.Abandon();
+  mTarget.reset();
 }
 } // namespace render

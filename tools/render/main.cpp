@@ -1,10 +1,10 @@
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/os/FileIdentity.h"
 #include "platform/os/Terminal.h"
 #include "tools/render/Interrupt.h"
 #include "tools/render/OutputFormat.h"
@@ -33,11 +33,11 @@ int UsageError(const std::string& message)
   return 2;
 }
 
-// True when both paths name one existing file (same device and inode), also through links.
-bool SameFile(const std::string& a, const std::string& b)
+// A render stopped by a signal commits nothing; the exit status is the one shells expect.
+int Interrupted(const std::string& leftover)
 {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+  std::fprintf(stderr, "render: interrupted; %s\n", leftover.c_str());
+  return 128 + render::InterruptSignal();
 }
 } // namespace
 
@@ -66,10 +66,14 @@ int main(int argc, char** argv)
   render::OutputFormat format;
   if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error)) return UsageError(error);
   if (!render::MakeStartValues(params, opts, start, error)) return UsageError(error);
-  if (!opts.input.empty() && opts.input != "-" && SameFile(opts.input, opts.output))
-    return Fail(opts.output + " is the input file; choose another output");
+
+  // From here on a stop signal ends any wait at once, and nothing is committed.
+  render::CatchInterrupts();
+  const std::atomic<bool>& stop = render::InterruptFlag();
+  const std::string unchanged = opts.output + " left unchanged";
 
   std::unique_ptr<render::AudioSource> source;
+  render::SoundFileReader* reader = nullptr;
   int64_t promised = -1; // a longer length a cut-off file's header claims
   if (!opts.signal.empty())
   {
@@ -77,15 +81,20 @@ int main(int argc, char** argv)
   }
   else
   {
-    auto reader = render::SoundFileReader::Open(opts.input, error);
-    if (!reader) return Fail(error);
-    promised = reader->PromisedFrames();
-    source = std::move(reader);
+    auto opened = render::SoundFileReader::Open(opts.input, error, &stop);
+    if (!opened) return stop ? Interrupted(unchanged) : Fail(error);
+    // The file OUT leads to, links followed, against the one open for reading (standard input too).
+    os::FileIdentity target;
+    if (os::IdentityOfPath(opts.output, target) && target == opened->Identity())
+      return UsageError(opts.output + " is the input; choose another output");
+    promised = opened->PromisedFrames();
+    reader = opened.get();
+    source = std::move(opened);
   }
 
   const int channels = source->Channels();
   render::Renderer renderer(source->Rate(), opts.block, channels);
-  if (!renderer.IsReady()) return Fail(renderer.Error());
+  if (!renderer.IsReady()) return stop ? Interrupted(unchanged) : Fail(renderer.Error());
   // The library's instance has read the default preset itself; every value is set all the same,
   // so the render starts from what --list-params shows.
   if (!renderer.SetAll(start.values, error)) return Fail(error);
@@ -95,29 +104,38 @@ int main(int argc, char** argv)
                  start.ignoredDefault.c_str());
   const int latency = renderer.Latency();
 
-  // From here on an interrupt stops the render between blocks, and the temporary file goes.
-  render::CatchInterrupts();
+  // OUT may be standard output (/dev/stdout into a pipe): the summary then goes to standard error.
+  os::FileIdentity outTarget, standardOutput;
+  FILE* summary = os::IdentityOfPath(opts.output, outTarget) && os::IdentityOfFd(1, standardOutput) &&
+                      outTarget == standardOutput
+                    ? stderr
+                    : stdout;
+
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
-  if (!writer.Open(opts.output, format, rate, channels, error)) return Fail(error);
+  if (!writer.Open(opts.output, format, rate, channels, error, &stop))
+    return stop ? Interrupted(writer.Leftover()) : Fail(error);
 
   render::Progress progress(stderr, !opts.quiet && os::StandardErrorIsTerminal(), source->Frames(), source->Rate());
   render::LoopResult result;
-  if (!render::RunRender(*source, renderer, writer, latency, opts.align, progress, render::InterruptFlag(), result,
-                         error))
-    return Fail(error + "; " + writer.Leftover());
-  if (result.interrupted) return Fail("interrupted; " + writer.Leftover());
-  if (!writer.Commit(error)) return Fail(error);
+  const bool rendered = render::RunRender(*source, renderer, writer, latency, opts.align, progress, stop, result, error);
+  // A stop also ends a read of a pipe, which then looks like the end of the input: the flag decides.
+  if (stop) return Interrupted(writer.Leftover());
+  if (!rendered) return Fail(error + "; " + writer.Leftover());
+  if (!writer.Commit(error)) return stop ? Interrupted(writer.Leftover()) : Fail(error);
 
   const int64_t expected = promised > 0 ? promised : source->Frames();
   if (expected >= 0 && result.framesIn < expected)
     std::fprintf(stderr, "render: %s is truncated: its header says %lld frames, %lld are there (all rendered)\n",
                  opts.input.c_str(), static_cast<long long>(expected), static_cast<long long>(result.framesIn));
-  std::printf("rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
+  else if (reader && reader->EndedInError())
+    std::fprintf(stderr, "render: %s ends in a decoding error after %lld frames (all rendered)\n", opts.input.c_str(),
+                 static_cast<long long>(result.framesIn));
+  std::fprintf(summary, "rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
               static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, opts.output.c_str(),
               format.name.c_str());
-  std::printf("peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
-  std::printf("latency: %d samples (%s)\n", latency,
+  std::fprintf(summary, "peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
+  std::fprintf(summary, "latency: %d samples (%s)\n", latency,
               opts.align ? "removed: the output lines up with the input" : "kept: --no-align");
   if (writer.Clipped() > 0)
     std::fprintf(stderr, "render: clipped %lld samples beyond full scale (%s)\n",

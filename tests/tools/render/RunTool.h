@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -18,30 +21,37 @@ struct ToolOptions
 {
   std::string stdinPath; // a file for standard input ("" for none)
   bool stdinPipe = false; // its bytes through a pipe, as a stream of unknown length
-  bool terminal = false; // run under a pseudo-terminal
-  bool asUser = false;   // when the tests run as root, run as the unprivileged user "nobody"
+  int stdinFd = -1;       // else this descriptor (a pipe a producer feeds), when not -1
+  bool terminal = false;  // run under a pseudo-terminal
+  bool asUser = false;    // when the tests run as root, run as the unprivileged user "nobody"
+  pid_t processGroup = 0; // join this process group (a producer's), when not 0
+  rlim_t fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, when not 0
 };
 
-// The exit code of a run as "nobody" that could not become that user.
+// The exit code of a child that could not take its options (become "nobody", set its limit).
 constexpr int kNoUserExit = 125;
 
 // Runs the render tool with these arguments and waits for it.
 ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& options = {});
 
-// The render tool running in the background, for tests that stop it.
+// The render tool running in the background, for tests that stop it. Options as for RunTool
+// (terminal and stdinPipe aside); standard input is /dev/null unless stdinPath or stdinFd says.
 class RunningTool
 {
 public:
-  explicit RunningTool(const std::vector<std::string>& args);
+  explicit RunningTool(const std::vector<std::string>& args, const ToolOptions& options = {});
   ~RunningTool();
   RunningTool(const RunningTool&) = delete;
   RunningTool& operator=(const RunningTool&) = delete;
 
+  pid_t Pid() const { return mPid; }
   void Signal(int signal);
-  ToolResult Wait();
+  // Waits at most `seconds`; a tool still running then is killed, and the result says so
+  // (signal SIGKILL).
+  ToolResult Wait(int seconds = 120);
 
 private:
-  int mPid = -1;
+  pid_t mPid = -1;
   std::string mOutPath, mErrPath;
 };
 } // namespace rendertest

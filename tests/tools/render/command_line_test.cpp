@@ -93,38 +93,57 @@ TEST(CommandLine, ATruncatedInputIsRenderedWithAWarning)
   {
     const char* name;
     int format;
+    int channels;
+    size_t frames;
     uintmax_t keptBytes; // the header and what is left of the samples
-    size_t framesThere;
+    int exitCode;
+    int64_t framesThere; // -1: as many as decode before the decoder's error
   };
   const Case cases[] = {
-    {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44 + 10000 * 2, 10000},
-    {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 54 + 9000 * 3, 9000},
+    {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 48000, 44 + 10000 * 2, 0, 10000},
+    {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, 48000, 54 + 9000 * 3, 0, 9000},
+    // Cut mid-frame, as 7 of 8 cut points of a stereo float file are.
+    {"cut-float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 100000, 0, 12489},
+    // The decoder fails at the cut: what decoded is rendered.
+    {"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 240000, 200000, 0, -1},
+    // Cut within the first frame: nothing decodes, which stays an error.
+    {"cut-early.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 240000, 9000, 1, 0},
   };
   testsupport::TempFolder dir;
-  const auto sound = rendertest::MakeSound(48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000,
-                                           [](size_t i, int) { return 0.25 * std::sin(0.01 * static_cast<double>(i)); });
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
     const std::string in = dir / c.name;
-    rendertest::Sound whole = sound;
-    whole.format = c.format;
-    ASSERT_TRUE(rendertest::WriteSound(in, whole));
+    // Noise, so the FLAC encoder cannot squeeze the frames into a few bytes.
+    uint32_t seed = 1;
+    ASSERT_TRUE(rendertest::WriteLongSound(in, 48000, c.channels, c.format, c.frames, [&seed](size_t, int) {
+      seed = seed * 1664525u + 1013904223u;
+      return 0.5 * (static_cast<double>(seed >> 8) / 16777216.0 - 0.5);
+    }));
     // A whole file says nothing of the kind.
     const auto full = RunTool({in, dir / "out.wav", "--quiet"});
     ASSERT_EQ(full.exitCode, 0) << full.err;
     EXPECT_FALSE(Has(full.err, "truncated")) << full.err;
 
-    // The header still promises 48000 frames.
+    // The header still promises every frame.
     std::filesystem::resize_file(in, c.keptBytes);
+    std::filesystem::remove(dir / "out.wav");
     const auto run = RunTool({in, dir / "out.wav", "--quiet"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(run.err, "render: " + in + " is truncated: its header says 48000 frames, " +
-                               std::to_string(c.framesThere) + " are there"))
-      << run.err;
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.exitCode != 0)
+    {
+      EXPECT_TRUE(Has(run.err, "cannot read the input's samples")) << run.err;
+      EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+      continue;
+    }
     rendertest::Sound out;
     ASSERT_TRUE(rendertest::ReadSound(dir / "out.wav", out));
-    EXPECT_EQ(out.Frames(), c.framesThere);
+    const int64_t there = c.framesThere >= 0 ? c.framesThere : static_cast<int64_t>(out.Frames());
+    EXPECT_GT(there, 0);
+    EXPECT_EQ(static_cast<int64_t>(out.Frames()), there);
+    EXPECT_TRUE(Has(run.err, "render: " + in + " is truncated: its header says " + std::to_string(c.frames) +
+                               " frames, " + std::to_string(there) + " are there (all rendered)"))
+      << run.err;
   }
 }
 
@@ -134,19 +153,24 @@ TEST(CommandLine, PromisedFramesFromTheReadersLog)
   {
     const char* log;
     int64_t frames;
+    int frameBytes;
     int64_t promised;
   };
   const Case cases[] = {
-    {"RIFF : 480036 (should be 20036)\nWAVE\ndata : 480000 (should be 20000)\nEnd\n", 10000, 240000},
-    {"RIFF : 96036\nWAVE\ndata : 96000\nEnd\n", 48000, -1},
+    {"RIFF : 480036 (should be 20036)\nWAVE\ndata : 480000 (should be 20000)\nEnd\n", 10000, 2, 240000},
+    {"RIFF : 96036\nWAVE\ndata : 96000\nEnd\n", 48000, 2, -1},
     {"FORM : 720080 (should be 29992)\n COMM : 18\n  Frames      : 240000\n SSND : 720008 (should be 29920)\n"
      "*** Frame count read from 'COMM' chunk (240000) not equal to frame count\n",
-     9970, 240000},
-    {" COMM : 18\n  Frames      : 240000\n", 240000, -1},
-    {"data : 480000 (should be 20001)\n", 10000, -1}, // not whole frames: no guess
-    {"", 0, -1},
+     9970, 3, 240000},
+    {" COMM : 18\n  Frames      : 240000\n", 240000, 3, -1},
+    // Cut mid-frame (stereo float): the header's size still says how many frames it promised.
+    {"fact : 4\n  frames  : 48000\ndata : 384000 (should be 99912)\n", 12489, 8, 48000},
+    // No fixed frame size (ADPCM): the fact chunk's count.
+    {"fact : 4\n  frames  : 96000\ndata : 48640 (should be 20000)\n", 39000, 0, 96000},
+    {"data : 48640 (should be 20000)\n", 39000, 0, -1},
+    {"", 0, 2, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(render::PromisedFrames(c.log, c.frames), c.promised) << c.log;
+  for (const Case& c : cases) EXPECT_EQ(render::PromisedFrames(c.log, c.frames, c.frameBytes), c.promised) << c.log;
 }
 
 TEST(CommandLine, NoLibraryNamesEveryPlaceLooked)

@@ -190,7 +190,8 @@ const OutCase kCases[] = {
      EXPECT_TRUE(S_ISFIFO(StatOf(out).st_mode));
      // Two seconds of stereo float at 48 kHz behind the header.
      EXPECT_EQ(s.fifoBytes.rfind(".snd", 0), 0u);
-     EXPECT_GE(s.fifoBytes.size(), size_t{2 * 48000 * 2 * 4});
+     // Nothing after the samples: no header rewritten at the end of the stream.
+     EXPECT_EQ(s.fifoBytes.size(), size_t{24 + 2 * 48000 * 2 * 4});
    },
    "AU"},
   {"a FIFO refuses a format that must go back to its header, and stays",
@@ -211,6 +212,8 @@ TEST(OutputFiles, HandledAsSoxHandlesThem)
     const std::string out = c.setUp(scene);
     if (out.empty())
     {
+      // Root makes device nodes: there the row must run.
+      EXPECT_NE(::geteuid(), 0u) << "no device node made";
       std::printf("skipped: %s (needs root to make a device node)\n", c.what);
       continue;
     }
@@ -218,11 +221,6 @@ TEST(OutputFiles, HandledAsSoxHandlesThem)
     rendertest::ToolOptions options;
     options.asUser = c.asUser;
     const auto run = RunTool({"--signal", "sine", out, "--format", c.format}, options);
-    if (c.asUser && (run.exitCode == rendertest::kNoUserExit || run.exitCode == 127))
-    {
-      std::printf("skipped: %s (cannot run the tool as an ordinary user)\n", c.what);
-      continue;
-    }
     std::printf("%-70s exit %d  %s", c.what, run.exitCode, run.err.empty() ? "\n" : run.err.c_str());
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (*c.message)

@@ -8,41 +8,118 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "tests/platform/os/AsUser.h"
+#include "tools/render/Renderer.h"
 
 namespace rendertest
 {
 namespace
 {
+// What a run as "nobody" executes: copies of the tool and of the library it loads, in a folder
+// that user may enter. The build folder may lie where only root enters (a clone in /root or in a
+// 0700 temporary folder), and an emulator started as that user must open the tool itself.
+class UserCopy
+{
+public:
+  static const UserCopy& Get()
+  {
+    static const UserCopy copy;
+    return copy;
+  }
+  ~UserCopy()
+  {
+    std::error_code ec;
+    std::filesystem::remove_all(mBase, ec);
+  }
+  std::string tool, home;
+
+private:
+  UserCopy()
+  {
+    namespace fs = std::filesystem;
+    mBase = fs::temp_directory_path() / ("omb-render-user-" + std::to_string(::getpid()));
+    const fs::path library = fs::path(mBase) / OMB_VST2_INSTALL_DIR / "Ombrelnogpu-vst2.so";
+    std::error_code ec;
+    fs::create_directories(fs::path(mBase) / "bin", ec);
+    fs::create_directories(library.parent_path(), ec);
+    fs::create_directories(fs::path(mBase) / "home", ec);
+    fs::copy_file(OMB_RENDER_TOOL, fs::path(mBase) / "bin/render", fs::copy_options::overwrite_existing, ec);
+    // The tool finds the library installed beside it (bin/../lib/vst) before the build's.
+    fs::copy_file(render::PluginLibraryPath(), library, fs::copy_options::overwrite_existing, ec);
+    // Whatever the umask: the user enters the folders and runs and loads the copies.
+    for (fs::path p = library; p != mBase.parent_path(); p = p.parent_path()) fs::permissions(p, fs::perms(0755), ec);
+    fs::permissions(fs::path(mBase) / "bin", fs::perms(0755), ec);
+    fs::permissions(fs::path(mBase) / "bin/render", fs::perms(0755), ec);
+    // The data folder the user's plug-in sees: its own, empty.
+    asuser::GiveToUser(fs::path(mBase) / "home");
+    tool = (fs::path(mBase) / "bin/render").string();
+    home = (fs::path(mBase) / "home").string();
+  }
+  std::filesystem::path mBase;
+};
+
 // The argument vector, made before fork: the child may only make async-signal-safe calls.
 // An emulator the build runs its programs under comes first.
-std::vector<char*> Argv(const std::vector<std::string>& args)
+std::vector<char*> Argv(const std::vector<std::string>& args, bool asUser)
 {
-  static std::vector<std::string> command = [] {
+  static std::vector<std::string> emulator = [] {
     std::vector<std::string> words;
-    std::istringstream emulator(OMB_TOOL_EMULATOR);
-    for (std::string w; emulator >> w;) words.push_back(w);
-    words.push_back(OMB_RENDER_TOOL);
+    std::istringstream line(OMB_TOOL_EMULATOR);
+    for (std::string w; line >> w;) words.push_back(w);
     return words;
   }();
+  static std::string tool = OMB_RENDER_TOOL;
   std::vector<char*> argv;
-  for (auto& w : command) argv.push_back(w.data());
+  for (auto& w : emulator) argv.push_back(w.data());
+  argv.push_back(asUser ? const_cast<char*>(UserCopy::Get().tool.c_str()) : tool.data());
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   return argv;
 }
 
-[[noreturn]] void Exec(const std::vector<char*>& argv)
+// The environment, with the user's own data folder for a run as "nobody".
+struct Environment
 {
-  ::execvp(argv[0], argv.data());
+  explicit Environment(bool asUser)
+  {
+    for (char** e = environ; *e; ++e)
+      if (!asUser || std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) strings.emplace_back(*e);
+    if (asUser) strings.push_back("XDG_DATA_HOME=" + UserCopy::Get().home);
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+  }
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;
+};
+
+[[noreturn]] void Exec(const std::vector<char*>& argv, const Environment& env)
+{
+  ::execvpe(argv[0], argv.data(), env.pointers.data());
   std::_Exit(127);
+}
+
+// In the child, after its standard descriptors are set: the group, the limit and the user the
+// options ask for.
+void TakeOptions(const ToolOptions& options)
+{
+  if (options.processGroup != 0) ::setpgid(0, options.processGroup);
+  if (options.fileSizeLimit > 0)
+  {
+    const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(kNoUserExit);
+  }
+  // Root writes files whatever their mode: permission checks need an ordinary user.
+  if (options.asUser && !asuser::BecomeOrdinaryUser()) std::_Exit(kNoUserExit);
 }
 
 void RedirectTo(const std::string& path, int fd, int flags)
@@ -81,10 +158,11 @@ std::string TempName(const char* what)
 
 ToolResult RunOnTerminal(const std::vector<std::string>& args)
 {
-  const auto argv = Argv(args);
+  const auto argv = Argv(args, false);
+  const Environment env(false);
   int master = -1;
   const int pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) Exec(argv);
+  if (pid == 0) Exec(argv, env);
   ToolResult r;
   if (pid < 0) return r;
   std::string seen;
@@ -108,7 +186,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
   if (options.terminal) return RunOnTerminal(args);
   const std::string outPath = TempName(".out"), errPath = TempName(".err");
   const std::string inPath = options.stdinPath.empty() ? "/dev/null" : options.stdinPath;
-  const auto argv = Argv(args);
+  const auto argv = Argv(args, options.asUser);
+  const Environment env(options.asUser);
   int pipeFds[2] = {-1, -1};
   if (options.stdinPipe && ::pipe(pipeFds) != 0) return {};
   const int pid = ::fork();
@@ -120,15 +199,18 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
       ::close(pipeFds[0]);
       ::close(pipeFds[1]);
     }
+    else if (options.stdinFd >= 0)
+    {
+      ::dup2(options.stdinFd, STDIN_FILENO);
+    }
     else
     {
       RedirectTo(inPath, STDIN_FILENO, O_RDONLY);
     }
     RedirectTo(outPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(errPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    // Root writes files whatever their mode: permission checks need an ordinary user.
-    if (options.asUser && !asuser::BecomeOrdinaryUser()) std::_Exit(kNoUserExit);
-    Exec(argv);
+    TakeOptions(options);
+    Exec(argv, env);
   }
   if (options.stdinPipe)
   {
@@ -153,18 +235,23 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
   return r;
 }
 
-RunningTool::RunningTool(const std::vector<std::string>& args)
+RunningTool::RunningTool(const std::vector<std::string>& args, const ToolOptions& options)
   : mOutPath(TempName(".out")), mErrPath(TempName(".err"))
 {
-  const auto argv = Argv(args);
+  const auto argv = Argv(args, options.asUser);
+  const Environment env(options.asUser);
   mPid = ::fork();
   if (mPid == 0)
   {
-    RedirectTo("/dev/null", STDIN_FILENO, O_RDONLY);
+    if (options.stdinFd >= 0) ::dup2(options.stdinFd, STDIN_FILENO);
+    else RedirectTo(options.stdinPath.empty() ? "/dev/null" : options.stdinPath, STDIN_FILENO, O_RDONLY);
     RedirectTo(mOutPath, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     RedirectTo(mErrPath, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    Exec(argv);
+    TakeOptions(options);
+    Exec(argv, env);
   }
+  // Also here, so a signal to the group right after this reaches the tool.
+  if (mPid > 0 && options.processGroup != 0) ::setpgid(mPid, options.processGroup);
 }
 
 RunningTool::~RunningTool()
@@ -183,9 +270,22 @@ void RunningTool::Signal(int signal)
   if (mPid > 0) ::kill(mPid, signal);
 }
 
-ToolResult RunningTool::Wait()
+ToolResult RunningTool::Wait(int seconds)
 {
-  ToolResult r = mPid > 0 ? Reap(mPid) : ToolResult{};
+  ToolResult r;
+  if (mPid > 0)
+  {
+    // A tool that hangs is ended, so the test fails instead of hanging.
+    bool ended = false;
+    for (int i = 0; i < seconds * 100 && !ended; ++i)
+    {
+      siginfo_t info{};
+      ended = ::waitid(P_PID, static_cast<id_t>(mPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) ::kill(mPid, SIGKILL);
+    r = Reap(mPid);
+  }
   mPid = -1;
   r.out = Slurp(mOutPath);
   r.err = Slurp(mErrPath);

@@ -35,18 +35,33 @@ TEST(Safety, TheInputFileIsNeverTheOutput)
   fs::create_directory(dir / "sub");
   fs::create_symlink(in, dir / "link.wav");
   fs::create_hard_link(in, dir / "hard.wav");
-  for (const std::string& out : {in, dir / "link.wav", dir / "hard.wav", dir / "sub/../in.wav"})
+  struct Case
   {
-    SCOPED_TRACE(out);
-    const auto run = RunTool({in, out});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
+    std::string input, output;
+    bool onStandardInput; // the input file is standard input
+  };
+  const Case cases[] = {
+    {in, in, false},
+    {in, dir / "link.wav", false},
+    {in, dir / "hard.wav", false},
+    {in, dir / "sub/../in.wav", false},
+    {dir / "link.wav", in, false},
+    {"-", in, true},
+    {"-", "/dev/stdin", true},
+    {"-", "/proc/self/fd/0", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    rendertest::ToolOptions options;
+    if (c.onStandardInput) options.stdinPath = in;
+    const auto run = RunTool({c.input, c.output, "--format", "WAV"}, options);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("render: " + c.output + " is the input; choose another output"), std::string::npos)
+      << run.err;
     EXPECT_EQ(testsupport::ReadFile(in), before);
   }
-  // The other way round too: a link as the input.
-  const auto run = RunTool({dir / "link.wav", in});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(testsupport::ReadFile(in), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4);
 }
 
 TEST(Safety, AFailedRenderLeavesTheOutputAsItWas)
@@ -103,7 +118,7 @@ TEST(Safety, AnInterruptedRenderLeavesTheOutputAsItWas)
     else
     {
       // Caught: it stops between blocks and removes its temporary file.
-      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.exitCode, 128 + signal);
       EXPECT_NE(run.err.find("interrupted; " + out + " left unchanged"), std::string::npos) << run.err;
       EXPECT_FALSE(fs::exists(temp));
     }

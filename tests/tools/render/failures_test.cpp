@@ -1,0 +1,550 @@
+// A render that fails, is interrupted or is refused says so with its exit status and a message,
+// and leaves OUT as it was, or says that OUT is incomplete where it was written in place; nothing
+// else is left in the folder. What replaces a file keeps what sox keeps.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/os/AsUser.h"
+#include "tests/platform/os/FileChecks.h"
+#include "tests/support/TempFolder.h"
+#include "tests/tools/render/RunTool.h"
+#include "tests/tools/render/SoundFiles.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+// What OUT and its folder hold, to tell "as it was" from any change.
+struct FileState
+{
+  bool exists = false;
+  std::string bytes; // of a regular file
+  unsigned mode = 0;
+  uint64_t inode = 0, links = 0;
+  std::map<std::string, std::string> attributes; // user.* and the ACL
+  std::vector<std::string> folder;              // every name beside it
+
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path)
+{
+  FileState s;
+  struct stat st{};
+  s.exists = ::stat(path.c_str(), &st) == 0;
+  if (s.exists && S_ISREG(st.st_mode)) s.bytes = ReadFile(path);
+  s.mode = static_cast<unsigned>(st.st_mode);
+  s.inode = st.st_ino;
+  s.links = st.st_nlink;
+  s.attributes = filechecks::Xattrs(path);
+  s.folder = filechecks::Entries(fs::path(path).parent_path().string());
+  return s;
+}
+
+std::string Describe(const FileState& s)
+{
+  if (!s.exists) return "missing";
+  char line[160];
+  std::snprintf(line, sizeof(line), "%zu bytes, mode %04o, inode %llu, %llu link(s), %zu attribute(s); folder:",
+                s.bytes.size(), s.mode & 07777, static_cast<unsigned long long>(s.inode),
+                static_cast<unsigned long long>(s.links), s.attributes.size());
+  std::string text = line;
+  for (const auto& name : s.folder) text += " " + name;
+  return text;
+}
+
+// The ACL "user:nobody:rw" as the kernel keeps it in system.posix_acl_access.
+std::string NobodyMayWriteAcl()
+{
+  std::string out;
+  auto put = [&out](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  put(2, 4);
+  const std::array<std::array<uint32_t, 3>, 5> entries = {{{0x01, 6, 0xffffffff},
+                                                           {0x02, 6, asuser::kNobody},
+                                                           {0x04, 4, 0xffffffff},
+                                                           {0x10, 6, 0xffffffff},
+                                                           {0x20, 0, 0xffffffff}}};
+  for (const auto& e : entries)
+  {
+    put(e[0], 2);
+    put(e[1], 2);
+    put(e[2], 4);
+  }
+  return out;
+}
+
+// A file system with little room left: a tmpfs of 1 MB in a mount namespace of its own, held by
+// `unshare -m` for as long as this lives and reached through that process's root, so no mount
+// outlives the test. Root only; elsewhere a file size limit on the tool stands in for it.
+class SmallDisk
+{
+public:
+  SmallDisk(const std::string& mountPoint, uint64_t leave)
+  {
+    if (::geteuid() != 0) return;
+    int toHolder[2], fromHolder[2];
+    if (::pipe(toHolder) != 0) return;
+    if (::pipe(fromHolder) != 0) return;
+    const std::string script = "mount -t tmpfs -o size=1m tmpfs \"$0\" && echo ready && exec cat >/dev/null";
+    std::vector<const char*> argv = {"unshare", "-m", "--propagation", "private", "sh", "-c", script.c_str(),
+                                     mountPoint.c_str(), nullptr};
+    mPid = ::fork();
+    if (mPid == 0)
+    {
+      ::dup2(toHolder[0], STDIN_FILENO);
+      ::dup2(fromHolder[1], STDOUT_FILENO);
+      for (int fd : {toHolder[0], toHolder[1], fromHolder[0], fromHolder[1]}) ::close(fd);
+      ::execvp(argv[0], const_cast<char* const*>(argv.data()));
+      ::_exit(127);
+    }
+    ::close(toHolder[0]);
+    ::close(fromHolder[1]);
+    mHold = toHolder[1];
+    char ready[6] = {};
+    const bool up = ::read(fromHolder[0], ready, 5) == 5 && std::string(ready) == "ready";
+    ::close(fromHolder[0]);
+    if (!up) return;
+    mPath = "/proc/" + std::to_string(mPid) + "/root" + mountPoint;
+    // All but `leave` bytes taken, with real blocks: a sparse file takes no room on a tmpfs.
+    struct statvfs vfs{};
+    const uint64_t room = ::statvfs(mPath.c_str(), &vfs) == 0 ? uint64_t{vfs.f_bavail} * vfs.f_frsize : 0;
+    const int fd = ::open((mPath + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0 || room <= leave || ::posix_fallocate(fd, 0, static_cast<off_t>(room - leave)) != 0) mPath.clear();
+    if (fd >= 0) ::close(fd);
+  }
+  ~SmallDisk()
+  {
+    if (mHold >= 0) ::close(mHold);
+    if (mPid > 0) ::waitpid(mPid, nullptr, 0);
+  }
+  // The mounted folder as this process reaches it; "" when there is none.
+  const std::string& Path() const { return mPath; }
+
+private:
+  pid_t mPid = -1;
+  int mHold = -1;
+  std::string mPath;
+};
+
+// `producer | render - OUT` as a shell runs it: a process that leads a new process group feeds a
+// WAV stream of five minutes into a pipe, faster than real time; stalled, it stops after a second
+// of audio without ending. The tool joins its group, so a signal to the group reaches both.
+class Producer
+{
+public:
+  explicit Producer(bool stall)
+  {
+    constexpr int kRate = 48000;
+    constexpr uint32_t kBytes = 300u * kRate * 4;
+    std::string header;
+    auto put = [&header](uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) header.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    // 16-bit stereo PCM at 48 kHz.
+    header += "RIFF";
+    put(36 + kBytes, 4);
+    header += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(kRate, 4);
+    put(kRate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    header += "data";
+    put(kBytes, 4);
+    // A tenth of a second of a quiet tone, written every 20 ms.
+    std::string block;
+    for (int i = 0; i < kRate / 10; ++i)
+    {
+      const auto v = static_cast<uint16_t>(static_cast<int16_t>(3000.0 * std::sin(0.03 * i)));
+      for (int c = 0; c < 2; ++c) block.append({static_cast<char>(v & 0xff), static_cast<char>(v >> 8)});
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    mPid = ::fork();
+    if (mPid == 0)
+    {
+      ::setpgid(0, 0);
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::close(fds[0]);
+      if (::write(fds[1], header.data(), header.size()) < 0) ::_exit(1);
+      for (int blocks = 0;; ++blocks)
+      {
+        if (stall && blocks == 10)
+          for (;;) ::pause();
+        if (::write(fds[1], block.data(), block.size()) < 0) ::_exit(1);
+        ::usleep(20000);
+      }
+    }
+    ::setpgid(mPid, mPid);
+    ::close(fds[1]);
+    mReadFd = fds[0];
+  }
+  ~Producer()
+  {
+    if (mReadFd >= 0) ::close(mReadFd);
+    if (mPid > 0)
+    {
+      ::kill(mPid, SIGKILL);
+      ::waitpid(mPid, nullptr, 0);
+    }
+  }
+  int ReadFd() const { return mReadFd; }
+  pid_t Group() const { return mPid; }
+
+private:
+  pid_t mPid = -1;
+  int mReadFd = -1;
+};
+
+// How a row's render is stopped.
+enum class Stop
+{
+  kNone,
+  kGroupSignal, // the producer's and the tool's group gets the signal mid-render
+  kToolSignal,  // only the tool, while it waits (a stalled producer, a FIFO without reader)
+};
+
+// What OUT is afterwards.
+enum class After
+{
+  kAsItWas,    // every byte, its mode, inode, links, attributes, and nothing new in the folder
+  kIncomplete, // written in place: the same file (inode, links, attributes), other bytes
+  kChecked,    // the row's own check says
+};
+
+struct Scene
+{
+  testsupport::TempFolder tmp;
+  std::string dir = tmp.Path(); // OUT's folder
+  std::string out;
+  std::vector<std::string> args;
+  rendertest::ToolOptions options;
+  std::unique_ptr<SmallDisk> disk;
+  std::unique_ptr<Producer> producer;
+  Stop stop = Stop::kNone;
+  int signal = 0;
+  std::string note; // how the row was set up here, when it could not be as asked
+
+  std::string operator/(const char* name) const { return dir + "/" + name; }
+  ~Scene()
+  {
+    // Folders made read-only for the user get their mode back, so they can be removed.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(tmp.Path(), ec); !ec && it != decltype(it)(); it.increment(ec))
+      if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
+  }
+
+  // A second of stereo noise beside the folder under test.
+  std::string Noise()
+  {
+    const std::string path = tmp / "n.wav";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+    EXPECT_TRUE(rendertest::WriteLongSound(path, 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000,
+                                           [&](size_t, int) { return uniform(random); }));
+    return path;
+  }
+  // OUT's folder on a file system with about `leave` bytes of room, or a file size limit of
+  // that much where no tmpfs can be mounted.
+  void FullDisk(uint64_t leave)
+  {
+    fs::create_directory(tmp / "disk");
+    disk = std::make_unique<SmallDisk>(tmp / "disk", leave);
+    if (!disk->Path().empty())
+    {
+      dir = disk->Path();
+      return;
+    }
+    options.fileSizeLimit = leave;
+    note = "(no tmpfs here: a file size limit instead) ";
+  }
+  // Standard input fed by a producer whose process group the tool joins.
+  void FromProducer(bool stall)
+  {
+    producer = std::make_unique<Producer>(stall);
+    options.stdinFd = producer->ReadFd();
+    options.processGroup = producer->Group();
+  }
+};
+
+// The temporary file a running render writes, once it holds more than `bytes`.
+bool TempFileHolds(const std::string& dir, uintmax_t bytes)
+{
+  for (int i = 0; i < 30000; ++i)
+  {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.path().filename().string().rfind(".omb-tmp-", 0) == 0 && fs::file_size(e.path(), ec) > bytes && !ec)
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+struct Row
+{
+  const char* what;
+  std::function<void(Scene&)> setUp;
+  int exitCode;
+  const char* message; // in the tool's error output
+  After after;
+  std::function<void(Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&)> check;
+};
+
+void Precious(Scene& s, const char* name, mode_t mode = 0644)
+{
+  s.out = s / name;
+  WriteFile(s.out, "precious, and not a sound file");
+  ::chmod(s.out.c_str(), mode);
+}
+
+// OUT with these bytes in a folder the user may not write, so it is written in place.
+void InPlace(Scene& s, const char* name, const std::string& bytes)
+{
+  fs::create_directory(s / "ro");
+  s.dir = s / "ro";
+  s.out = s / name;
+  WriteFile(s.out, bytes);
+  ::chmod(s.out.c_str(), 0666);
+  asuser::GiveToUser(s.tmp.Path());
+  ::chmod(s.dir.c_str(), 0555);
+  s.options.asUser = true;
+}
+
+bool FileHolds(const std::string& path, uintmax_t bytes)
+{
+  std::error_code ec;
+  for (int i = 0; i < 30000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    if (fs::file_size(path, ec) > bytes && !ec) return true;
+  return false;
+}
+
+void InterruptedRender(Scene& s, int signal)
+{
+  Precious(s, "out.wav");
+  s.FromProducer(false);
+  s.args = {"-", s.out};
+  s.stop = Stop::kGroupSignal;
+  s.signal = signal;
+}
+
+const Row kRows[] = {
+  // A full disk at the end is a failure, whatever the encoder keeps in its buffers.
+  {"full disk (96 KB free): 1 s of noise into an existing out.flac",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.FullDisk(96 * 1024);
+     Precious(s, "out.flac");
+     s.args = {in, s.out};
+   },
+   1, "cannot write", After::kAsItWas, nullptr},
+  {"full disk (4 KB free): 1 s of noise into an existing out.ogg",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.FullDisk(4 * 1024);
+     Precious(s, "out.ogg");
+     s.args = {in, s.out};
+   },
+   1, "cannot write", After::kAsItWas, nullptr},
+  {"file size limit (ulimit -f 64 KB): EFBIG told, no SIGXFSZ",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.flac");
+     s.options.fileSizeLimit = 64 * 1024;
+     s.args = {in, s.out};
+   },
+   1, "File too large; ", After::kAsItWas, nullptr},
+  {"full disk (96 KB free), in place (a second link): said incomplete",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.FullDisk(96 * 1024);
+     Precious(s, "out.flac");
+     fs::create_hard_link(s.out, s / "other-name.flac");
+     s.args = {in, s.out};
+   },
+   1, "out.flac was written in place and is incomplete", After::kIncomplete, nullptr},
+  // An interrupt is never a success.
+  {"producer | render - out.wav, SIGINT to the group", [](Scene& s) { InterruptedRender(s, SIGINT); }, 130,
+   "interrupted; ", After::kAsItWas, nullptr},
+  {"producer | render - out.wav, SIGTERM to the group", [](Scene& s) { InterruptedRender(s, SIGTERM); }, 143,
+   "interrupted; ", After::kAsItWas, nullptr},
+  {"producer | render - out.wav, SIGHUP to the group", [](Scene& s) { InterruptedRender(s, SIGHUP); }, 129,
+   "interrupted; ", After::kAsItWas, nullptr},
+  {"producer | render - out.wav, SIGQUIT to the group", [](Scene& s) { InterruptedRender(s, SIGQUIT); }, 131,
+   "interrupted; ", After::kAsItWas, nullptr},
+  {"producer | render - ro/out.wav in place, SIGINT to the group",
+   [](Scene& s) {
+     InPlace(s, "out.wav", "precious, and not a sound file");
+     s.FromProducer(false);
+     s.args = {"-", s.out};
+     s.stop = Stop::kGroupSignal;
+     s.signal = SIGINT;
+   },
+   130, "interrupted; ", After::kIncomplete, nullptr},
+  // Ctrl-C ends every wait.
+  {"a stalled producer: SIGTERM to the tool alone",
+   [](Scene& s) {
+     Precious(s, "out.wav");
+     s.FromProducer(true);
+     s.args = {"-", s.out};
+     s.stop = Stop::kToolSignal;
+     s.signal = SIGTERM;
+   },
+   143, "interrupted; ", After::kAsItWas, nullptr},
+  {"a FIFO without a reader as OUT: SIGINT to the tool",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "p.au";
+     ::mkfifo(s.out.c_str(), 0644);
+     s.args = {in, s.out};
+     s.stop = Stop::kToolSignal;
+     s.signal = SIGINT;
+   },
+   130, "interrupted; ", After::kAsItWas, nullptr},
+  // The input is never overwritten, also in place.
+  {"render - song.wav < song.wav, in place",
+   [](Scene& s) {
+     InPlace(s, "song.wav", ReadFile(s.Noise()));
+     s.options.stdinPath = s.out;
+     s.args = {"-", s.out};
+   },
+   2, "song.wav is the input", After::kAsItWas, nullptr},
+  // A replaced file keeps what sox keeps.
+  {"a 0640 file with an ACL and a user attribute is replaced, both kept",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.wav", 0640);
+     const std::string acl = NobodyMayWriteAcl();
+     EXPECT_EQ(::setxattr(s.out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+     EXPECT_EQ(::setxattr(s.out.c_str(), "user.take", "3", 1, 0), 0);
+     s.args = {in, s.out};
+   },
+   0, "", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.rfind("RIFF", 0), 0u);
+     EXPECT_EQ(now.attributes, before.attributes);
+     EXPECT_EQ(now.mode, before.mode);
+     EXPECT_EQ(now.folder, before.folder);
+   }},
+  {"a file with two links is written in place: both names see the render",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.wav");
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.args = {in, s.out};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.rfind("RIFF", 0), 0u);
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_EQ(now.links, 2u);
+     EXPECT_EQ(ReadFile(s / "other-name.wav"), now.bytes);
+     EXPECT_EQ(now.folder, before.folder);
+   }},
+  // Written where sox writes.
+  {"render n.wav /dev/stdout --format AU: the stream alone on standard output",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "n.wav";
+     s.args = {in, "/dev/stdout", "--format", "AU"};
+   },
+   0, "rendered 48000 frames", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(run.out.rfind(".snd", 0), 0u);
+     EXPECT_EQ(run.out.size(), size_t{24 + 48000 * 2 * 4});
+     EXPECT_EQ(now, before);
+   }},
+};
+
+TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
+{
+  for (const Row& row : kRows)
+  {
+    SCOPED_TRACE(row.what);
+    Scene s;
+    row.setUp(s);
+    if (s.options.asUser) asuser::GiveToUser(s.tmp.Path());
+    const FileState before = StateOf(s.out);
+
+    rendertest::ToolResult run;
+    if (s.stop == Stop::kNone)
+    {
+      run = rendertest::RunTool(s.args, s.options);
+    }
+    else
+    {
+      rendertest::RunningTool tool(s.args, s.options);
+      if (s.stop == Stop::kGroupSignal)
+      {
+        // Mid-render: the temporary file (or, in place, OUT) has taken samples.
+        const bool rendering = s.options.asUser ? FileHolds(s.out, 1 << 20) : TempFileHolds(s.dir, 1 << 20);
+        EXPECT_TRUE(rendering) << "the render did not get going";
+        ::kill(-s.producer->Group(), s.signal);
+      }
+      else
+      {
+        // Waiting: for a stalled pipe once its second of audio is rendered; for a FIFO's reader
+        // from the start.
+        if (s.producer) EXPECT_TRUE(TempFileHolds(s.dir, 300000)) << "the render did not get going";
+        else std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tool.Signal(s.signal);
+      }
+      // Seconds, not a bound on how fast: a stop that is not seen hangs until then.
+      run = tool.Wait(30);
+    }
+    const FileState now = StateOf(s.out);
+    std::printf("%-72s exit %3d  %s%s\n%72s afterwards: %s\n", row.what, run.exitCode, s.note.c_str(),
+                run.err.substr(0, run.err.find('\n')).c_str(), "", Describe(now).c_str());
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    switch (row.after)
+    {
+      case After::kAsItWas:
+        EXPECT_EQ(now, before) << "before: " << Describe(before) << "\nafter:  " << Describe(now);
+        if (row.exitCode > 128)
+        {
+          EXPECT_NE(run.err.find(s.out + " left unchanged"), std::string::npos) << run.err;
+        }
+        break;
+      case After::kIncomplete:
+        EXPECT_EQ(now.inode, before.inode);
+        EXPECT_EQ(now.links, before.links);
+        EXPECT_EQ(now.attributes, before.attributes);
+        EXPECT_EQ(now.folder, before.folder);
+        EXPECT_NE(now.bytes, before.bytes);
+        EXPECT_NE(run.err.find(s.out + " was written in place and is incomplete"), std::string::npos) << run.err;
+        break;
+      case After::kChecked: row.check(s, before, now, run); break;
+    }
+  }
+}
+} // namespace
