@@ -42,6 +42,9 @@ public:
     std::filesystem::remove_all(mBase, ec);
   }
   std::string tool, home;
+  // The sanitizers' options of this process ("ASAN_OPTIONS=..."), with a suppressions file the
+  // user may read in place of one in the source tree.
+  std::vector<std::string> sanitizerOptions;
 
 private:
   UserCopy()
@@ -64,6 +67,32 @@ private:
     asuser::GiveToUser(fs::path(mBase) / "home");
     tool = (fs::path(mBase) / "bin/render").string();
     home = (fs::path(mBase) / "home").string();
+    CopySuppressions();
+  }
+
+  // A sanitizer that cannot read its suppressions file aborts the run, and the source tree may
+  // lie where the user does not enter.
+  void CopySuppressions()
+  {
+    namespace fs = std::filesystem;
+    const std::string key = "suppressions=";
+    for (char** e = environ; *e; ++e)
+    {
+      std::string entry = *e;
+      const auto eq = entry.find('=');
+      if (eq == std::string::npos || eq < 11 || entry.compare(eq - 11, 11, "SAN_OPTIONS") != 0) continue;
+      auto at = entry.find(key, eq);
+      if (at == std::string::npos) continue;
+      at += key.size();
+      const auto end = entry.find(':', at);
+      const std::string file = entry.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const fs::path copy = fs::path(mBase) / (entry.substr(0, eq) + ".supp");
+      std::error_code ec;
+      fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+      fs::permissions(copy, fs::perms(0644), ec);
+      entry.replace(at, file.size(), copy.string());
+      sanitizerOptions.push_back(entry);
+    }
   }
   std::filesystem::path mBase;
 };
@@ -92,9 +121,19 @@ struct Environment
 {
   explicit Environment(bool asUser)
   {
+    const auto replaced = [](const char* entry) {
+      if (std::strncmp(entry, "XDG_DATA_HOME=", 14) == 0) return true;
+      for (const auto& option : UserCopy::Get().sanitizerOptions)
+        if (std::strncmp(entry, option.c_str(), option.find('=') + 1) == 0) return true;
+      return false;
+    };
     for (char** e = environ; *e; ++e)
-      if (!asUser || std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) strings.emplace_back(*e);
-    if (asUser) strings.push_back("XDG_DATA_HOME=" + UserCopy::Get().home);
+      if (!asUser || !replaced(*e)) strings.emplace_back(*e);
+    if (asUser)
+    {
+      strings.push_back("XDG_DATA_HOME=" + UserCopy::Get().home);
+      for (const auto& option : UserCopy::Get().sanitizerOptions) strings.push_back(option);
+    }
     for (auto& s : strings) pointers.push_back(s.data());
     pointers.push_back(nullptr);
   }
