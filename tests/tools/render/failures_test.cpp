@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -348,6 +349,20 @@ bool FileHolds(const std::string& path, uintmax_t bytes)
   return false;
 }
 
+// Once the process waits in the kernel for a FIFO's reader. A tool that starts slowly (under an
+// emulator) has not caught its signals before then.
+bool WaitsForReader(pid_t pid)
+{
+  const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+  for (int i = 0; i < 30000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+  {
+    std::ifstream f(wchan);
+    std::string where;
+    if (std::getline(f, where) && where == "wait_for_partner") return true;
+  }
+  return false;
+}
+
 void InterruptedRender(Scene& s, int signal)
 {
   Precious(s, "out.wav");
@@ -513,9 +528,9 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
       else
       {
         // Waiting: for a stalled pipe once its second of audio is rendered; for a FIFO's reader
-        // from the start.
+        // once its open blocks.
         if (s.producer) EXPECT_TRUE(TempFileHolds(s.dir, 300000)) << "the render did not get going";
-        else std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        else EXPECT_TRUE(WaitsForReader(tool.Pid())) << "the tool never waited for the FIFO's reader";
         tool.Signal(s.signal);
       }
       // Seconds, not a bound on how fast: a stop that is not seen hangs until then.
