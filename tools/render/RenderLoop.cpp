@@ -37,11 +37,7 @@ bool RunRender(AudioSource& source, Renderer& plug, SoundFileWriter& writer, int
 
   while (!ended || tail > 0)
   {
-    if (stop.load())
-    {
-      result.interrupted = true;
-      break;
-    }
+    if (stop.load()) break;
     int64_t n = 0;
     if (!ended)
     {

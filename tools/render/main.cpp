@@ -68,9 +68,12 @@ int main(int argc, char** argv)
   if (!render::MakeStartValues(params, opts, start, error)) return UsageError(error);
 
   // From here on a stop signal ends any wait at once, and nothing is committed.
-  render::CatchInterrupts();
+  if (!render::CatchInterrupts()) return Fail("cannot catch the stop signals");
   const std::atomic<bool>& stop = render::InterruptFlag();
   const std::string unchanged = opts.output + " left unchanged";
+  // The file OUT leads to now, links followed; none for a new file.
+  os::FileIdentity outTarget;
+  const bool outExists = os::IdentityOfPath(opts.output, outTarget);
 
   std::unique_ptr<render::AudioSource> source;
   render::SoundFileReader* reader = nullptr;
@@ -83,9 +86,8 @@ int main(int argc, char** argv)
   {
     auto opened = render::SoundFileReader::Open(opts.input, error, &stop);
     if (!opened) return stop ? Interrupted(unchanged) : Fail(error);
-    // The file OUT leads to, links followed, against the one open for reading (standard input too).
-    os::FileIdentity target;
-    if (os::IdentityOfPath(opts.output, target) && target == opened->Identity())
+    // Against the file open for reading, standard input too.
+    if (outExists && outTarget == opened->Identity())
       return UsageError(opts.output + " is the input; choose another output");
     promised = opened->PromisedFrames();
     reader = opened.get();
@@ -105,11 +107,8 @@ int main(int argc, char** argv)
   const int latency = renderer.Latency();
 
   // OUT may be standard output (/dev/stdout into a pipe): the summary then goes to standard error.
-  os::FileIdentity outTarget, standardOutput;
-  FILE* summary = os::IdentityOfPath(opts.output, outTarget) && os::IdentityOfFd(1, standardOutput) &&
-                      outTarget == standardOutput
-                    ? stderr
-                    : stdout;
+  os::FileIdentity standardOutput;
+  FILE* summary = outExists && os::IdentityOfFd(1, standardOutput) && outTarget == standardOutput ? stderr : stdout;
 
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
