@@ -1,18 +1,17 @@
 // Packs the generator's PNG bitmaps into the form the editor draws from (premultiplied pixels in
 // deflated bands), under the same names, with the same manifest.
 // Usage: omb_bitmap_pack PNG_DIR OUT_DIR
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/iplug/graphics/packed/PackedBitmap.h"
+#include "resources/imaging/PngImage.h"
 
 namespace
 {
@@ -23,26 +22,16 @@ void WriteFile(const std::string& path, const std::string& bytes)
   if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-// The pixels exactly as the editor's PNG decoder gives them.
+// The pixels as the editor's PNG decoder gives them.
 std::string Pack(const std::string& png)
 {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-  {
-    const std::string why = cairo_status_to_string(cairo_surface_status(s));
-    cairo_surface_destroy(s);
-    throw std::runtime_error(png + ": " + why);
-  }
-  cairo_surface_flush(s);
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * w], data + static_cast<std::size_t>(y) * stride,
-                static_cast<std::size_t>(w) * 4);
-  cairo_surface_destroy(s);
-  std::string packed = iplug::igraphics::PackBitmap(w, h, pixels.data());
+  std::ifstream file(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  omb_imaging::Image image;
+  if (!file.good() && !file.eof()) throw std::runtime_error("cannot read " + png);
+  if (!omb_imaging::DecodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image))
+    throw std::runtime_error(png + ": no PNG");
+  std::string packed = iplug::igraphics::PackBitmap(image.width, image.height, image.pixels.data());
   if (packed.empty()) throw std::runtime_error(png + ": cannot pack");
   return packed;
 }
