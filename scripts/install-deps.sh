@@ -6,7 +6,7 @@ set -euo pipefail
 # Building the deliverables and the render tool.
 packages=(
   build-essential cmake pkg-config
-  libtinyxml-dev libsndfile1-dev
+  libtinyxml-dev libsndfile1-dev zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-roboto-unhinted fonts-dejavu-core
   libx11-dev
 )
@@ -24,7 +24,7 @@ test_packages=(
   qemu-user
   xvfb libxtst6
 )
-i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
+i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
 
 with_tests=0
 for arg in "$@"; do
