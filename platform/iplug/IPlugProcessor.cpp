@@ -26,7 +26,7 @@ void IPlugProcessor::SetChannelConnections(int nIn, int nOut)
 
 void IPlugProcessor::SetLatency(int samples)
 {
-  mLatency.store(samples, std::memory_order_relaxed);
+  mLatency.store(samples, std::memory_order_release);
   mRequestedBypassDelay.store(std::clamp(samples, 0, kMaxBypassDelay - 1), std::memory_order_relaxed);
   OnLatencyReported(samples);
 }

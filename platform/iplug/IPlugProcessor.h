@@ -35,9 +35,11 @@ public:
   void SetChannelConnections(int nIn, int nOut);
 
   // The latency setter: stores the reported latency, tells the host, and re-sets the delay of the
-  // bypass pass-through (applied by the audio thread at its next bypassed block).
+  // bypass pass-through (applied by the audio thread at its next bypassed block). A format layer
+  // may publish the value to its host first; a thread that reads the new value here then sees
+  // that too.
   virtual void SetLatency(int samples);
-  int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
+  int GetLatency() const { return mLatency.load(std::memory_order_acquire); }
 
   void SetBypassed(bool bypassed) { mBypassed.store(bypassed, std::memory_order_relaxed); }
   bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }

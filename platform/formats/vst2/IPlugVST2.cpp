@@ -1,6 +1,7 @@
 #include "platform/formats/vst2/IPlugVST2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,12 @@ IPlugVST2::IPlugVST2(const InstanceInfo& info, const Config& config)
 
   EnsureBuffers(GetBlockSize());
   SetHostCallbacks(&mBridge);
+}
+
+void IPlugVST2::SetLatency(int samples)
+{
+  std::atomic_ref<int32_t>(mAEffect.initialDelay).store(samples, std::memory_order_release);
+  IPlugAPIBase::SetLatency(samples);
 }
 
 IPlugVST2::~IPlugVST2()

@@ -23,6 +23,11 @@ public:
 
   vst2::AEffect* GetAEffect() { return &mAEffect; }
 
+  // Any thread. The record's delay first, then the framework's value: a thread that finds the
+  // new latency already set (a host's reset, say, while the idle tick is reporting it) tells the
+  // host nothing more, so the record must hold it by then.
+  void SetLatency(int samples) override;
+
   // Stops the framework's idle timer; idempotent. Closing the plug-in calls it before anything
   // is destroyed.
   void StopIdleTimer() { mIdleTimer.Stop(); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -122,6 +123,43 @@ TEST_F(IPlugVST2Test, LatencyIsInTheRecordBeforeTheHostIsTold)
   EXPECT_EQ(calls[0].opcode, vst2::kHostOpIOChanged);
   EXPECT_EQ(calls[0].delay, 77);
   EXPECT_EQ(plug.GetAEffect()->initialDelay, 77);
+}
+
+// The idle tick reports a new latency on its own thread while the host resets on another: the
+// reset finds the value set and tells nothing more, so the host reads the record right after it.
+TEST_F(IPlugVST2Test, TheRecordHoldsALatencyOnceTheFrameworkDoes)
+{
+  // Holds each report on its way to the host until released.
+  struct HeldReports : iplug::IHostCallbacks
+  {
+    void InformHostOfLatency(int) override
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      held = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+  } host;
+
+  TestPlug plug;
+  plug.SetHostCallbacks(&host);
+  std::thread tick([&] { plug.SetLatency(108); });
+  {
+    std::unique_lock<std::mutex> lock(host.mutex);
+    EXPECT_TRUE(host.changed.wait_for(lock, std::chrono::seconds(30), [&] { return host.held; }));
+  }
+  EXPECT_EQ(plug.GetLatency(), 108);
+  EXPECT_EQ(std::atomic_ref<int32_t>(plug.GetAEffect()->initialDelay).load(), 108);
+  {
+    std::lock_guard<std::mutex> lock(host.mutex);
+    host.released = true;
+  }
+  host.changed.notify_all();
+  tick.join();
+  plug.SetHostCallbacks(nullptr);
 }
 
 TEST_F(IPlugVST2Test, PresetRecallAsksTheHostToUpdateItsDisplay)
