@@ -109,7 +109,7 @@ void IBKnobMultiControlKS::Paint(IGraphics& g)
   if (!param) return;
   const double value = param->Value();
   std::string text = param->GetDisplay(value);
-  if (mShowLabel && *param->GetLabelForDisplay(value)) text += std::string(" ") + param->GetLabelForDisplay(value);
+  if (const char* label = param->GetLabelForDisplay(value); mShowLabel && *label) text += std::string(" ") + label;
 
   IText style = GetTextStyle();
   if (IsDisabled()) style.mFGColor.A /= 2;

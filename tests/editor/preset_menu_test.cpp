@@ -66,6 +66,13 @@ public:
     fs::create_directories(home.DataFolder());
     s = std::make_unique<EditorSession>();
   }
+  // A new session on an emptied data folder, the old one closed first.
+  void StartAfresh()
+  {
+    s.reset();
+    fs::remove_all(Folder());
+    Start();
+  }
 
   IBPresetMenuKS& Control() { return *dynamic_cast<IBPresetMenuKS*>(s->UI().GetControlWithTag(kPresetMenuTag)); }
   std::string Folder() const { return home.DataFolder(); }
@@ -274,9 +281,7 @@ TEST_F(PresetMenu, ArrowsStepThroughTheFactoryListWithoutWrapping)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    s.reset();
-    fs::remove_all(Folder());
-    Start();
+    StartAfresh();
     if (c.before) c.before(*this);
     for (float x : c.presses) s->Host().Click(x, kArrowY);
     EXPECT_EQ(Control().GetPresetPos(), c.pos);
@@ -412,9 +417,7 @@ TEST_F(PresetMenu, AFailedSaveIsToldAndChangesNothing)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    s.reset();
-    fs::remove_all(Folder());
-    Start();
+    StartAfresh();
     const bool asDefault = c.item == kSaveDefault;
     const std::string folder = asDefault ? s->Plugin().mFormatDataFolder : Folder() + "/" + c.chosenFolder;
     const std::string file = asDefault ? "default.kpf" : "Taken.kpf";

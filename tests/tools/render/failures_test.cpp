@@ -363,6 +363,15 @@ bool WaitsForReader(pid_t pid)
   return false;
 }
 
+// 1 s of noise into an existing OUT on a disk with `leave` bytes free.
+void FullDiskRender(Scene& s, uint64_t leave, const char* name)
+{
+  const std::string in = s.Noise();
+  s.FullDisk(leave);
+  Precious(s, name);
+  s.args = {in, s.out};
+}
+
 void InterruptedRender(Scene& s, int signal)
 {
   Precious(s, "out.wav");
@@ -375,20 +384,10 @@ void InterruptedRender(Scene& s, int signal)
 const Row kRows[] = {
   // A full disk at the end is a failure, whatever the encoder keeps in its buffers.
   {"full disk (96 KB free): 1 s of noise into an existing out.flac",
-   [](Scene& s) {
-     const std::string in = s.Noise();
-     s.FullDisk(96 * 1024);
-     Precious(s, "out.flac");
-     s.args = {in, s.out};
-   },
+   [](Scene& s) { FullDiskRender(s, 96 * 1024, "out.flac"); },
    1, "cannot write", After::kAsItWas, nullptr},
   {"full disk (4 KB free): 1 s of noise into an existing out.ogg",
-   [](Scene& s) {
-     const std::string in = s.Noise();
-     s.FullDisk(4 * 1024);
-     Precious(s, "out.ogg");
-     s.args = {in, s.out};
-   },
+   [](Scene& s) { FullDiskRender(s, 4 * 1024, "out.ogg"); },
    1, "cannot write", After::kAsItWas, nullptr},
   {"file size limit (ulimit -f 64 KB): EFBIG told, no SIGXFSZ",
    [](Scene& s) {
@@ -400,11 +399,8 @@ const Row kRows[] = {
    1, "File too large; ", After::kAsItWas, nullptr},
   {"full disk (96 KB free), in place (a second link): said incomplete",
    [](Scene& s) {
-     const std::string in = s.Noise();
-     s.FullDisk(96 * 1024);
-     Precious(s, "out.flac");
+     FullDiskRender(s, 96 * 1024, "out.flac");
      fs::create_hard_link(s.out, s / "other-name.flac");
-     s.args = {in, s.out};
    },
    1, "out.flac was written in place and is incomplete", After::kIncomplete, nullptr},
   // An interrupt is never a success.
