@@ -1,110 +1,23 @@
 #include "platform/os/FileWriter.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/os/FileAttributes.h"
 #include "platform/os/Files.h"
+#include "platform/os/LinkWalk.h"
 
 namespace os
 {
 namespace
 {
-// Links followed before giving up, as the kernel does for a path.
-constexpr int kMaxLinks = 40;
-
-std::string FolderOf(const std::string& path)
-{
-  const size_t slash = path.rfind(kPathSeparator);
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string FolderPrefix(const std::string& path)
-{
-  const size_t slash = path.rfind(kPathSeparator);
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path)
-{
-  const size_t slash = path.rfind(kPathSeparator);
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool ReadLink(const std::string& path, const struct stat& st, std::string& text)
-{
-  // Some file systems report no length for a link; PATH_MAX bounds what the kernel returns.
-  text.assign(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-  const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-  if (n < 0) return false;
-  if (n == 0 || static_cast<size_t>(n) >= text.size())
-  {
-    // Empty, or it changed while being read.
-    errno = ENOENT;
-    return false;
-  }
-  text.resize(static_cast<size_t>(n));
-  return true;
-}
-
-// A link in /proc/PID/fd (reached from /dev/stdout or /dev/fd/N) leads to an open file itself;
-// its text ("pipe:[123]", "/x (deleted)") need not be a path to it.
-bool OnProc(const std::string& link)
-{
-  struct statfs fs;
-  return ::statfs(FolderOf(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
-}
-
-// The path that a write to path lands on: every link in the last component followed (folders on
-// the way are the kernel's business). A missing file ends the walk: a plain open creates it there.
-// asIs: path leads to an open file that only its own name reaches; open it as a plain open does.
-bool FollowLinks(const std::string& path, std::string& out, bool& asIs)
-{
-  asIs = false;
-  std::string p = path;
-  std::string text;
-  for (int i = 0; i < kMaxLinks; ++i)
-  {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-    {
-      out = p;
-      return true;
-    }
-    if (OnProc(p))
-    {
-      // A regular file whose text names it still is followed like any link, so it is replaced
-      // by its name as any other file is.
-      struct stat real, named;
-      if (::stat(p.c_str(), &real) != 0) return false;
-      if (!S_ISREG(real.st_mode) || !ReadLink(p, st, text) || text[0] != kPathSeparator ||
-          ::stat(text.c_str(), &named) != 0 || named.st_dev != real.st_dev || named.st_ino != real.st_ino)
-      {
-        out = p;
-        asIs = true;
-        return true;
-      }
-      p = text;
-      continue;
-    }
-    if (!ReadLink(p, st, text)) return false;
-    p = text[0] == kPathSeparator ? text : FolderPrefix(p) + text;
-  }
-  errno = ELOOP;
-  return false;
-}
-
 // A folder whose entries can be added but not renamed or removed: a new file made in it would stay.
 bool AppendOnly(int dirFd)
 {
@@ -114,26 +27,63 @@ bool AppendOnly(int dirFd)
   return (stx.stx_attributes_mask & stx.stx_attributes & flags) != 0;
 }
 
-// A new, empty file in the folder, under a hidden name that shares nothing with the target's, so
-// a leftover never looks like one of the files listed by their names. Readable, so that it can be
-// copied into the target where the rename is refused. -1 with errno when none can be made there.
-int CreateTemp(int dirFd, std::string& name)
+// A name in the folder for the new file, hidden and sharing nothing with the target's, so a
+// leftover never looks like one of the files listed by their names.
+std::string TempName(unsigned n)
+{
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), ".omb-tmp-%ld-%u", static_cast<long>(::getpid()), n);
+  return buf;
+}
+
+std::atomic<unsigned>& Counter()
 {
   static std::atomic<unsigned> counter{0};
+  return counter;
+}
+
+// A new, empty file in the folder, readable so that it can be copied into the target: nameless
+// where the file system allows it, so that it goes with the process however that ends; else
+// under a temporary name when mayName. -1 with errno when none can be made there.
+int CreateTemp(int dirFd, bool mayName, std::string& name)
+{
+  name.clear();
+  const int nameless = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (nameless >= 0 || !mayName) return nameless;
   for (int attempt = 0; attempt < 16; ++attempt)
   {
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), ".omb-tmp-%ld-%u", static_cast<long>(::getpid()), counter.fetch_add(1));
-    const int fd = ::openat(dirFd, buf, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string candidate = TempName(Counter().fetch_add(1));
+    const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0)
     {
-      name = buf;
+      name = candidate;
       return fd;
     }
     if (errno != EEXIST) break;
   }
-  name.clear();
   return -1;
+}
+
+// Gives the open file fd a name in the folder, the first free one that nameFor makes; false with
+// errno when none could be given.
+template <typename NameFor>
+bool LinkAs(int fd, int dirFd, NameFor nameFor, std::string& name)
+{
+  char proc[64];
+  std::snprintf(proc, sizeof(proc), "/proc/self/fd/%d", fd);
+  for (unsigned attempt = 0; attempt < 16; ++attempt)
+  {
+    const std::string candidate = nameFor(attempt);
+    // Through /proc, as any user may; without /proc only a privileged process can.
+    if (::linkat(AT_FDCWD, proc, dirFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && ::linkat(fd, "", dirFd, candidate.c_str(), AT_EMPTY_PATH) == 0))
+    {
+      name = candidate;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 // Writes all of data at offset, resuming after short writes; a FIFO or device takes it where it
@@ -184,7 +134,23 @@ void CloseFd(int& fd)
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
+
+int OpenFolder(const std::string& folder)
+{
+  // Readable where it may be, to make a rename durable; else only a handle to work in.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd;
+}
 } // namespace
+
+std::string TemporaryFolder()
+{
+  const char* env = std::getenv("TMPDIR");
+  struct stat st;
+  if (env && env[0] == kPathSeparator && ::stat(env, &st) == 0 && S_ISDIR(st.st_mode)) return env;
+  return "/tmp";
+}
 
 FileWriter::~FileWriter() { Abandon(); }
 
@@ -194,12 +160,24 @@ void FileWriter::CloseAll()
   CloseFd(mFd);
   CloseFd(mTargetFd);
   CloseFd(mDirFd);
+  CloseFd(mTempDirFd);
   errno = saved;
+}
+
+void FileWriter::Use(Mode mode, int fd)
+{
+  mMode = mode;
+  mFd = fd;
+  mInPlace = mode == Mode::kStream;
+  mRegular = true;
+  mFifo = false;
 }
 
 bool FileWriter::Open(const std::string& path, NonRegularTarget nonRegular)
 {
   Abandon();
+  mElsewhere.clear();
+  mKept.clear();
   if (path.empty())
   {
     errno = ENOENT;
@@ -233,39 +211,38 @@ bool FileWriter::Open(const std::string& path, NonRegularTarget nonRegular)
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
     struct stat opened;
-    mFd = fd;
-    mInPlace = true;
+    Use(Mode::kStream, fd);
     mRegular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
     mFifo = !mRegular && S_ISFIFO(opened.st_mode);
     return true;
   }
-  if (asIs)
-  {
-    // A regular file reached only through its descriptor (deleted, or out of reach by name) can
-    // only be written into.
-    mFd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (mFd < 0) return false;
-    if (!IsRegular(mFd))
-    {
-      CloseAll();
-      errno = EINVAL;
-      return false;
-    }
-    mInPlace = true;
-    mRegular = true;
-    mFifo = false;
-    return true;
-  }
+  if (asIs) return OpenDescriptorTarget(target);
   return OpenRegular(target, exists);
+}
+
+bool FileWriter::OpenDescriptorTarget(const std::string& target)
+{
+  // The file an open descriptor holds (deleted, or out of reach by any name) can only be written
+  // into; its folder is unknown, so the new file goes to the temporary folder.
+  mTargetFd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (mTargetFd < 0) return false;
+  if (!IsRegular(mTargetFd))
+  {
+    CloseAll();
+    errno = EINVAL;
+    return false;
+  }
+  if (MakeCopySource(false, false, "")) return true;
+  Use(Mode::kStream, mTargetFd);
+  mTargetFd = -1;
+  return true;
 }
 
 bool FileWriter::OpenRegular(const std::string& target, bool exists)
 {
   const std::string folder = FolderOf(target);
   mName = NameOf(target);
-  // Readable where it may be, to make the rename durable; else only a handle to work in.
-  mDirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (mDirFd < 0 && errno == EACCES) mDirFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  mDirFd = OpenFolder(folder);
   if (mDirFd < 0) return false;
 
   struct stat st{};
@@ -282,54 +259,91 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
     }
   }
 
-  // Every name of a file with several links must see the new contents, and a new file in a folder
-  // that keeps every entry could never be removed.
-  if (!(exists && st.st_nlink > 1) && !AppendOnly(mDirFd))
+  // Every name of a file with several links must see the new contents, and a named file in a
+  // folder that keeps every entry could never be removed: those are copied into.
+  const bool appendOnly = AppendOnly(mDirFd);
+  bool besideRefused = false;
+  if (!(exists && st.st_nlink > 1) && !appendOnly)
   {
-    const int tempFd = CreateTemp(mDirFd, mTempName);
+    const int tempFd = CreateTemp(mDirFd, true, mTempName);
     if (tempFd >= 0)
     {
-      if (mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd))
+      mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
+      if (mTempDirFd < 0)
       {
-        mFd = tempFd;
-        mInPlace = false;
-        mRegular = true;
-        mFifo = false;
-        return true;
+        ::close(tempFd);
+        Abandon();
+        return false;
       }
-      // What the old file is to its users would be lost with it: written into instead.
-      ::close(tempFd);
-      ::unlinkat(mDirFd, mTempName.c_str(), 0);
-      mTempName.clear();
+      mTempDir = folder;
+      // What the old file is to its users would be lost with it: it is copied into instead.
+      Use(mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd) ? Mode::kReplace : Mode::kCopyIn, tempFd);
+      return true;
     }
-    else if (mTargetFd < 0 || !(errno == EACCES || errno == EPERM || errno == EROFS))
+    // Only an existing file the user may write is written into when no new file can be made.
+    if (mTargetFd < 0 || !(errno == EACCES || errno == EPERM || errno == EROFS))
     {
-      // Only an existing file the user may write is written into when no new file can be made.
       CloseAll();
       return false;
     }
+    besideRefused = true;
   }
+  if (MakeCopySource(!besideRefused, !appendOnly, folder)) return true;
 
+  // No new file anywhere: straight into the target, as a plain open would.
   if (mTargetFd >= 0)
   {
-    mFd = mTargetFd;
+    Use(Mode::kStream, mTargetFd);
     mTargetFd = -1;
   }
   else
   {
-    // A new file in an append-only folder is made under its own name, as a plain open does.
-    mFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (mFd < 0 || !IsRegular(mFd))
+    // A new file in an append-only folder is made under its own name.
+    const int fd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 || !IsRegular(fd))
     {
-      if (mFd >= 0) errno = EINVAL;
+      if (fd >= 0) ::close(fd);
+      if (fd >= 0) errno = EINVAL;
       CloseAll();
       return false;
     }
+    Use(Mode::kStream, fd);
   }
   CloseFd(mDirFd);
-  mInPlace = true;
-  mRegular = true;
-  mFifo = false;
+  return true;
+}
+
+bool FileWriter::MakeCopySource(bool beside, bool besideNamed, const std::string& folder)
+{
+  if (beside && mDirFd >= 0)
+  {
+    const int fd = CreateTemp(mDirFd, besideNamed, mTempName);
+    if (fd >= 0)
+    {
+      mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
+      if (mTempDirFd >= 0)
+      {
+        mTempDir = folder;
+        Use(Mode::kCopyIn, fd);
+        return true;
+      }
+      ::close(fd);
+      if (!mTempName.empty()) ::unlinkat(mDirFd, mTempName.c_str(), 0);
+      mTempName.clear();
+    }
+  }
+  const std::string temporary = TemporaryFolder();
+  const int dirFd = OpenFolder(temporary);
+  if (dirFd < 0) return false;
+  const int fd = CreateTemp(dirFd, true, mTempName);
+  if (fd < 0)
+  {
+    ::close(dirFd);
+    return false;
+  }
+  mTempDirFd = dirFd;
+  mTempDir = mElsewhere = temporary;
+  Use(Mode::kCopyIn, fd);
   return true;
 }
 
@@ -344,7 +358,7 @@ bool FileWriter::WriteAll(std::string_view data)
   }
   if (!mRegular) return WriteFully(mFd, data.data(), data.size(), -1);
   const off_t size = static_cast<off_t>(data.size());
-  if (mInPlace && !Reserve(mFd, size)) return false;
+  if (mMode == Mode::kStream && !Reserve(mFd, size)) return false;
   return WriteFully(mFd, data.data(), data.size(), 0) && ::ftruncate(mFd, size) == 0;
 }
 
@@ -355,14 +369,20 @@ bool FileWriter::Truncate()
     errno = EBADF;
     return false;
   }
-  return !(mInPlace && mRegular) || ::ftruncate(mFd, 0) == 0;
+  return !(mMode == Mode::kStream && mRegular) || ::ftruncate(mFd, 0) == 0;
 }
 
 bool FileWriter::CopyIntoTarget(int from)
 {
   if (mTargetFd < 0)
   {
-    mTargetFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // The target is gone since, or a new file in an append-only folder: made as a plain open would.
+    if (mDirFd < 0)
+    {
+      errno = EBADF;
+      return false;
+    }
+    mTargetFd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (mTargetFd < 0) return false;
     if (!IsRegular(mTargetFd))
     {
@@ -373,7 +393,7 @@ bool FileWriter::CopyIntoTarget(int from)
   struct stat st;
   if (::fstat(from, &st) != 0 || !Reserve(mTargetFd, st.st_size)) return false;
   mInPlace = true; // from here on the target changes
-  std::vector<char> buf(size_t{1} << 16);
+  std::vector<char> buf(size_t{1} << 20);
   for (off_t at = 0; at < st.st_size;)
   {
     const ssize_t n = ::pread(from, buf.data(), buf.size(), at);
@@ -392,6 +412,29 @@ bool FileWriter::CopyIntoTarget(int from)
   return ::close(fd) == 0;
 }
 
+void FileWriter::Keep(int reader)
+{
+  // The only whole copy of the new contents: under a name the user sees, beside the target where
+  // it was made there.
+  const std::string base = mName.empty() ? std::string("output") : mName;
+  const auto visible = [&base](unsigned n) {
+    return base + ".whole-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : std::string());
+  };
+  std::string name;
+  if (mTempName.empty())
+  {
+    if (!LinkAs(reader, mTempDirFd, visible, name)) return;
+  }
+  else
+  {
+    name = visible(0);
+    // A rename over nothing; the folder may refuse it (append-only), then the hidden name stays.
+    if (::renameat2(mTempDirFd, mTempName.c_str(), mTempDirFd, name.c_str(), RENAME_NOREPLACE) != 0) name = mTempName;
+    mTempName.clear();
+  }
+  mKept = mTempDir + kPathSeparator + name;
+}
+
 bool FileWriter::Commit()
 {
   if (mFd < 0)
@@ -404,7 +447,7 @@ bool FileWriter::Commit()
     if (!ok && error == 0) error = errno != 0 ? errno : EIO;
     return ok;
   };
-  if (mTempName.empty())
+  if (mMode == Mode::kStream)
   {
     check(!mRegular || ::fsync(mFd) == 0);
     const int fd = mFd;
@@ -412,33 +455,44 @@ bool FileWriter::Commit()
     check(::close(fd) == 0);
     CloseAll();
     if (error == 0) mInPlace = false;
+    mMode = Mode::kNone;
     errno = error;
     return error == 0;
   }
 
-  // A second handle reads the new file back should the rename be refused; the checked close is
-  // the writer's.
+  // A second handle names the new file and reads it back; the checked close is the writer's.
   int reader = -1;
   if (check(::fsync(mFd) == 0)) check((reader = ::fcntl(mFd, F_DUPFD_CLOEXEC, 0)) >= 0);
   const int fd = mFd;
   mFd = -1;
   check(::close(fd) == 0);
-  bool renamed = false;
-  if (error == 0)
+  bool placed = false;
+  if (error == 0 && mMode == Mode::kReplace)
   {
-    renamed = ::renameat(mDirFd, mTempName.c_str(), mDirFd, mName.c_str()) == 0;
-    if (renamed)
-      (void)::fsync(mDirFd); // durable rename; a failure here does not undo the replacement
-    else if (errno == EBUSY || errno == EPERM || errno == EACCES)
-      check(CopyIntoTarget(reader)); // a mounted target, a sticky or append-only folder
-    else
-      check(false);
+    const auto hidden = [](unsigned) { return TempName(Counter().fetch_add(1)); };
+    if (mTempName.empty() && !check(LinkAs(reader, mTempDirFd, hidden, mTempName))) mTempName.clear();
+    if (error == 0)
+    {
+      placed = ::renameat(mTempDirFd, mTempName.c_str(), mDirFd, mName.c_str()) == 0;
+      if (placed)
+      {
+        mTempName.clear();
+        (void)::fsync(mDirFd); // durable rename; a failure here does not undo the replacement
+      }
+      else if (errno != EBUSY && errno != EPERM && errno != EACCES)
+        check(false);
+    }
   }
-  if (!renamed && ::unlinkat(mDirFd, mTempName.c_str(), 0) != 0 && reader >= 0)
+  // Copied into the target: where it cannot be replaced, or where the folder refused the rename
+  // (a mounted target, a sticky or append-only folder).
+  if (error == 0 && !placed && check(CopyIntoTarget(reader))) placed = true;
+  if (!placed && mInPlace && reader >= 0) Keep(reader);
+  if (!mTempName.empty() && ::unlinkat(mTempDirFd, mTempName.c_str(), 0) != 0 && reader >= 0)
     (void)::ftruncate(reader, 0); // it cannot go, so at least it holds nothing
-  CloseFd(reader);
   mTempName.clear();
+  CloseFd(reader);
   CloseAll();
+  mMode = Mode::kNone;
   if (error == 0) mInPlace = false;
   errno = error;
   return error == 0;
@@ -447,10 +501,11 @@ bool FileWriter::Commit()
 void FileWriter::Abandon()
 {
   const int saved = errno;
-  if (!mTempName.empty() && mDirFd >= 0 && ::unlinkat(mDirFd, mTempName.c_str(), 0) != 0 && mFd >= 0)
+  if (!mTempName.empty() && mTempDirFd >= 0 && ::unlinkat(mTempDirFd, mTempName.c_str(), 0) != 0 && mFd >= 0)
     (void)::ftruncate(mFd, 0);
   mTempName.clear();
   CloseAll();
+  mMode = Mode::kNone;
   mInPlace = false;
   mFifo = false;
   errno = saved;

@@ -4,8 +4,7 @@
 
 // Writing a file the way a user who keeps files on Linux expects: through a link to its target,
 // never over a file the user may not write, keeping the owner, mode, ACL and extended attributes
-// of the file it replaces, and, where the folder allows it, into a new file that is renamed over
-// the target only once it is whole.
+// of the file it replaces, and with the target as it was until the new contents are whole.
 namespace os
 {
 // What an existing target that is not a regular file (a device, a FIFO) gets.
@@ -15,6 +14,12 @@ enum class NonRegularTarget
   kWriteInto, // opened and written like a plain open for writing does (may block on a FIFO)
 };
 
+// The new contents go to a new file first: beside the target, renamed over it at the end, where
+// the target can be replaced; otherwise (several links, another user's file, an append-only
+// folder, a file held by an open descriptor) a new file beside it or in the temporary folder,
+// copied into the target at the end with room for all of it reserved first. A new file is
+// nameless where the file system allows (O_TMPFILE), so a killed process leaves nothing. Only a
+// device or FIFO, or a target for which no new file can be made anywhere, is written straight.
 // No call is retried after a signal: one that a signal interrupts fails with errno EINTR, so a
 // caller whose handlers do not restart calls sees its flag at once.
 class FileWriter
@@ -27,9 +32,9 @@ public:
 
   // Prepares a write to path. A link is followed to the file it names (a missing one is created
   // there, as a plain open would); a name of an open descriptor (/dev/stdout, /dev/fd/N,
-  // /proc/self/fd/N) is opened as a plain open would. False, with errno set and nothing on disk
-  // changed, when a plain open for writing would be refused, the folder is missing, or the target
-  // is not a regular file and the policy refuses it.
+  // /proc/self/fd/N) stands for the file that descriptor holds, which is written into. False,
+  // with errno set and nothing on disk changed, when a plain open for writing would be refused,
+  // the folder is missing, or the target is not a regular file and the policy refuses it.
   bool Open(const std::string& path, NonRegularTarget nonRegular);
 
   // The descriptor to write to; -1 before a successful Open.
@@ -39,46 +44,73 @@ public:
   int DuplicateFd() const;
   // True when the target is a FIFO: nothing written can be gone back to.
   bool IntoFifo() const { return mFifo; }
-  // True when the bytes go straight into the target: a device or FIFO, or a regular file that
-  // cannot be replaced by a new one (its folder takes no new file or allows no rename, it has
-  // more than one link, or its owner or attributes cannot be given to a new file). A failure
-  // part-way then leaves the target incomplete. After a failed Commit: true when the target
-  // may have been changed.
+  // True when the bytes go straight into the target (a device, a FIFO, or a regular file for
+  // which no new file could be made): a failure part-way then leaves it incomplete. After a
+  // failed Commit: true when the target may have been changed.
   bool InPlace() const { return mInPlace; }
+  // The folder of the new file when it is not the target's (the temporary folder); "" otherwise.
+  const std::string& Elsewhere() const { return mElsewhere; }
+  // After a Commit whose copy into the target failed part-way: the path under which the whole
+  // new contents were kept; "" otherwise.
+  const std::string& Kept() const { return mKept; }
 
-  // Writes data at the start of the target and ends the file there. In place, a regular target
-  // gets room for all of data first, so a full disk fails before any old byte is changed (where
-  // the file system reserves no room, it is written as a plain open would).
+  // Writes data at the start of the output and ends the file there. Straight into a regular
+  // target, room for all of data is reserved first, so a full disk fails before any old byte is
+  // changed (where the file system reserves no room, it is written as a plain open would).
   bool WriteAll(std::string_view data);
 
-  // Empties an in-place regular target before a stream of unknown length is written from its start;
-  // nothing to do for a new file.
+  // Empties a regular target written straight before a stream of unknown length is written from
+  // its start; nothing to do otherwise.
   bool Truncate();
 
-  // Syncs and closes and, for a new file, renames it over the target. Where the folder refuses
-  // the rename (a mounted or another user's target, an append-only folder), the new file is copied
-  // into the target instead, room reserved first. False when any of it failed; the target is then
-  // as it was unless InPlace() says otherwise. Nothing of the new file is left either way.
+  // Syncs and closes, then gives the new file the target's place: renamed over it, or copied into
+  // it, room reserved first (also where the folder refuses the rename: a mounted or another user's
+  // target, an append-only folder). False when any of it failed; the target is then as it was
+  // unless InPlace() says otherwise. Nothing of the new file is left either way, but for a copy
+  // that failed part-way: then the new file is kept (Kept()).
   bool Commit();
   // Drops a write that will not be committed: a new file is removed. errno is kept.
   void Abandon();
 
 private:
+  enum class Mode
+  {
+    kNone,
+    kReplace, // a new file beside the target, renamed over it
+    kCopyIn,  // a new file, copied into the target
+    kStream,  // straight into the target
+  };
+
   bool OpenRegular(const std::string& target, bool exists);
+  bool OpenDescriptorTarget(const std::string& target);
+  // The new file for a copy into the target: beside it where the folder takes one, else in the
+  // temporary folder. False when none can be made anywhere.
+  bool MakeCopySource(bool beside, bool besideNamed, const std::string& folder);
+  void Use(Mode mode, int fd);
+  bool NameTemp(const std::string& name);
   bool CopyIntoTarget(int from);
+  void Keep(int reader);
   void CloseAll();
 
-  int mFd = -1;
-  int mTargetFd = -1; // the existing target, kept for copying into it where the rename is refused
-  int mDirFd = -1;    // the target's folder: the new file is made, renamed and removed in it
+  Mode mMode = Mode::kNone;
+  int mFd = -1;       // what is written: the new file, or the target itself
+  int mTargetFd = -1; // the existing target, for copying into it
+  int mDirFd = -1;    // the target's folder, where known
+  int mTempDirFd = -1; // the new file's folder
   bool mInPlace = false;
   bool mRegular = false;
   bool mFifo = false;
-  std::string mName, mTempName; // in the folder
+  std::string mName;     // the target's name in its folder
+  std::string mTempName; // the new file's name in its folder; "" while it has none
+  std::string mTempDir;  // the new file's folder, for messages
+  std::string mElsewhere, mKept;
 };
 
 // Replaces the contents of the file at path with data, as FileWriter does, refusing a target
 // that is not a regular file. False on any failure, with the old contents kept.
 bool WriteWholeFile(const std::string& path, std::string_view data,
                     NonRegularTarget nonRegular = NonRegularTarget::kRefuse);
+
+// The folder for temporary files: $TMPDIR when it names a folder, else /tmp.
+std::string TemporaryFolder();
 } // namespace os

@@ -134,4 +134,10 @@ bool CanWrite(const OutputFormat& format, int rate, int channels)
   info.format = format.format;
   return sf_format_check(&info) != 0;
 }
+
+bool StreamsFrontToBack(const OutputFormat& format)
+{
+  const int container = format.format & SF_FORMAT_TYPEMASK;
+  return container == SF_FORMAT_AU || container == SF_FORMAT_FLAC || container == SF_FORMAT_OGG;
+}
 } // namespace render

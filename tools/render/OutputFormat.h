@@ -20,4 +20,8 @@ bool ChooseOutputFormat(const std::string& path, const std::string& formatName, 
 
 // True when libsndfile can write `format` with this rate and channel count.
 bool CanWrite(const OutputFormat& format, int rate, int channels);
+
+// True for the containers libsndfile writes front to back, without going back to a header, so
+// they stream into a pipe: AU, FLAC and OGG.
+bool StreamsFrontToBack(const OutputFormat& format);
 } // namespace render

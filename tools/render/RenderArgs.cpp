@@ -100,7 +100,8 @@ const char* Usage()
          "        - reads a WAV stream from standard input\n"
          "  OUT   the format follows the extension: .wav, .aif, .aiff, .w64, .rf64, .caf and .au\n"
          "        as 32-bit float, .flac as 24-bit, .ogg and .oga as Vorbis; an existing file is\n"
-         "        replaced only once the render succeeded\n"
+         "        changed only once the render succeeded; - writes standard output (with\n"
+         "        --format AU, FLAC or OGG; a file named - is ./-)\n"
          "\n"
          "The render starts from the built-in defaults, or from your default preset (\"Save as\n"
          "default\" in the editor) as every new instance of the plug-in does; a line says so.\n"
@@ -135,8 +136,11 @@ const char* Usage()
          "  sox voice.flac -t wav - | render - voice-half.wav --set \"Saturation Off/On=on\" \\\n"
          "         --set \"Saturation Odd Harmonics=80\" --set \"Mix=50%\"\n"
          "\n"
-         "Exit status: 0 done, 1 the render failed (OUT unchanged), 2 bad command line, setting\n"
-         "or preset file.\n";
+         "Exit status: 0 done; 1 the render failed: OUT is unchanged, unless the message says it\n"
+         "is incomplete (written straight into a device, a FIFO, or a file for which no temporary\n"
+         "file could be made anywhere) and where the whole render was kept; 2 bad command line,\n"
+         "setting or preset file, or OUT the input; 128 + the signal's number when a signal\n"
+         "stopped it (130 for Ctrl-C), OUT as for 1.\n";
 }
 
 bool ParseArgs(const std::vector<std::string>& args, RenderArgs& out, std::string& error)

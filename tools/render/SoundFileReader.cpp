@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/os/FdIo.h"
+#include "tools/render/SampleBytes.h"
 
 namespace render
 {
@@ -21,29 +22,11 @@ std::string NameOf(int command, int format)
   info.format = format;
   return sf_command(nullptr, command, &info, sizeof(info)) == 0 && info.name ? info.name : "unknown";
 }
-
-// The bytes of one sample where every sample has the same size; 0 for compressed formats.
-int SampleBytes(int format)
-{
-  switch (format & SF_FORMAT_SUBMASK)
-  {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW: return 1;
-    case SF_FORMAT_PCM_16: return 2;
-    case SF_FORMAT_PCM_24: return 3;
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT: return 4;
-    case SF_FORMAT_DOUBLE: return 8;
-    default: return 0;
-  }
-}
 } // namespace
 
 int64_t PromisedFrames(const std::string& log, int64_t frames, int frameBytes)
 {
-  if (frames <= 0) return -1;
+  if (frames < 0) return -1;
   // AIFF: the parser says so when the COMM chunk's count exceeds what the sound chunk holds.
   const bool aiffShort = log.find("not equal to frame count") != std::string::npos;
   std::istringstream lines(log);
@@ -68,6 +51,15 @@ int64_t PromisedFrames(const std::string& log, int64_t frames, int frameBytes)
   return promised > frames ? promised : -1;
 }
 
+int64_t StreamFrames(int64_t headerFrames, int frameBytes)
+{
+  // Placeholders are 2 GiB and more: such a claim on a pipe says "unknown" rather than a length.
+  constexpr int64_t kPlaceholderBytes = 0x7FFFF000;
+  if (headerFrames <= 0 || headerFrames >= SF_COUNT_MAX) return -1;
+  if (frameBytes > 0 && headerFrames >= kPlaceholderBytes / frameBytes) return -1;
+  return headerFrames;
+}
+
 SoundFileReader::~SoundFileReader()
 {
   // Closing the file ends a copy from a pipe, which the pump then waits for.
@@ -85,8 +77,10 @@ std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, 
     return nullptr;
   }
   std::unique_ptr<SoundFileReader> reader(new SoundFileReader);
+  reader->mShown = shown;
   os::IdentityOfFd(fd, reader->mIdentity);
-  if (stop && os::IsStream(fd))
+  const bool stream = os::IsStream(fd);
+  if (stop && stream)
   {
     // libsndfile waits out interrupted reads itself: a copy that ends on stop ends them.
     reader->mPump = std::make_unique<os::InputPump>(fd, *stop);
@@ -118,13 +112,18 @@ std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path, 
   }
   reader->mChannels = info.channels;
   reader->mRate = info.samplerate;
-  // A stream's header may not know its length.
-  reader->mFrames = info.frames >= 0 && info.frames < SF_COUNT_MAX && path != "-" ? info.frames : -1;
-  if (reader->mFrames >= 0)
+  const int frameBytes = info.channels * SampleBytes(info.format);
+  if (stream)
   {
+    // What a stream's header claims is all there is to know of its length; what arrives may be less.
+    reader->mFrames = StreamFrames(info.frames, frameBytes);
+  }
+  else if (info.frames >= 0 && info.frames < SF_COUNT_MAX)
+  {
+    reader->mFrames = info.frames;
     char log[8192] = {};
     sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log) - 1);
-    reader->mPromised = render::PromisedFrames(log, reader->mFrames, info.channels * SampleBytes(info.format));
+    reader->mPromised = render::PromisedFrames(log, reader->mFrames, frameBytes);
   }
   reader->mDescription = NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_TYPEMASK) + ", " +
                          NameOf(SFC_GET_FORMAT_INFO, info.format & SF_FORMAT_SUBMASK);
@@ -139,12 +138,22 @@ int64_t SoundFileReader::Read(double* interleaved, int64_t frames)
     const sf_count_t got = sf_readf_double(Handle(mFile), interleaved + done * mChannels, frames - done);
     if (got <= 0)
     {
-      if (sf_error(Handle(mFile)) == SF_ERR_NO_ERROR) break;
-      mEndedInError = true;
+      const int error = sf_error(Handle(mFile));
+      if (error == SF_ERR_NO_ERROR) break;
+      // The system's failure to read is no decoding error: the render fails on it.
+      if (error == SF_ERR_SYSTEM) mSystemError = sf_strerror(Handle(mFile));
+      else mEndedInError = true;
       return done > 0 ? done : -1;
     }
     done += got;
   }
   return done;
+}
+
+std::string SoundFileReader::ReadError() const
+{
+  if (!mSystemError.empty()) return mSystemError;
+  const int pumped = mPump ? mPump->SourceError() : 0;
+  return pumped != 0 ? std::strerror(pumped) : std::string();
 }
 } // namespace render

@@ -36,6 +36,11 @@ public:
   const os::FileIdentity& Identity() const { return mIdentity; }
   // True once a read met a decoding error (a cut-off FLAC, say) instead of the end.
   bool EndedInError() const { return mEndedInError; }
+  // Why reading the input failed (a read error of the file or the pipe, which libsndfile sees
+  // as its end); "" while none did.
+  std::string ReadError() const;
+  // The input as messages name it: its path, or "standard input".
+  const std::string& Shown() const { return mShown; }
 
 private:
   SoundFileReader() = default;
@@ -49,9 +54,14 @@ private:
   int64_t mPromised = -1;
   bool mEndedInError = false;
   std::string mDescription;
+  std::string mShown;
+  std::string mSystemError; // a failed read of a file, as libsndfile tells it
 };
 // From libsndfile's log of reading a header: the frame count the header promised where the file
-// turned out shorter, given the frames there are and the bytes of one frame (0 for a format
-// without a fixed frame size); -1 when the log tells of no such thing.
+// turned out shorter, given the frames there are (0 too) and the bytes of one frame (0 for a
+// format without a fixed frame size); -1 when the log tells of no such thing.
 int64_t PromisedFrames(const std::string& log, int64_t frames, int frameBytes);
+// The frame count a stream's header gives, as a promise to check the stream against; -1 for none
+// or for the placeholder a writer that cannot go back puts there (sox: 0x7FFFF000 bytes).
+int64_t StreamFrames(int64_t headerFrames, int frameBytes);
 } // namespace render

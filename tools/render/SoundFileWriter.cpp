@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/os/FdIo.h"
+#include "tools/render/SampleBytes.h"
 
 namespace render
 {
@@ -20,6 +23,9 @@ struct SoundFileWriter::Target
   // a stream cannot take; until it comes back to the end, what it writes is dropped, as
   // libsndfile itself does on a pipe, instead of landing after the samples.
   bool away = false;
+  // Bytes the format holds; a write past them fails instead of wrapping a 32-bit size.
+  int64_t limit = INT64_MAX;
+  bool tooLarge = false;
 };
 
 namespace
@@ -45,16 +51,41 @@ sf_count_t TargetRead(void*, sf_count_t, void*) { return 0; }
 sf_count_t TargetWrite(const void* data, sf_count_t bytes, void* target)
 {
   auto& t = *static_cast<Target*>(target);
-  return t.away ? bytes : t.io.Write(data, bytes);
+  if (t.away) return bytes;
+  const int64_t at = t.io.Tell();
+  if (at < 0 || bytes > t.limit - at)
+  {
+    t.tooLarge = at >= 0;
+    return 0;
+  }
+  return t.io.Write(data, bytes);
 }
 
 sf_count_t TargetTell(void* target) { return static_cast<Target*>(target)->io.Tell(); }
 
-// The containers libsndfile writes front to back, without going back to a header.
-bool Streams(const OutputFormat& format)
+// The most a container with 32-bit sizes holds: its sizes count the whole file's bytes but 8.
+constexpr int64_t k32BitLimit = 0xFFFFFFFFLL;
+
+// A smaller limit for the tests, which cannot afford 4 GiB per case; never a larger one.
+int64_t TestLimit()
 {
-  const int container = format.format & SF_FORMAT_TYPEMASK;
-  return container == SF_FORMAT_AU || container == SF_FORMAT_FLAC || container == SF_FORMAT_OGG;
+  const char* text = std::getenv("OMB_RENDER_TEST_SIZE_LIMIT");
+  const long long value = text ? std::strtoll(text, nullptr, 10) : 0;
+  return value > 0 && value < k32BitLimit ? value : k32BitLimit;
+}
+
+bool Has32BitSizes(int container)
+{
+  return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_AIFF ||
+         container == SF_FORMAT_AU;
+}
+
+// Headers, and the chunks some containers add, stay within this.
+constexpr int64_t kHeaderRoom = 64 * 1024;
+
+std::string SizeText(int64_t bytes)
+{
+  return bytes == k32BitLimit ? std::string("4 GiB") : std::to_string(bytes) + " bytes";
 }
 } // namespace
 
@@ -62,11 +93,18 @@ SoundFileWriter::SoundFileWriter() = default;
 
 SoundFileWriter::~SoundFileWriter() { Discard(); }
 
-bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, int rate, int channels,
-                           std::string& error, const std::atomic<bool>* stop)
+std::string SoundFileWriter::Reason(int error) const
+{
+  std::string reason = std::strerror(error);
+  if (!mOut.Elsewhere().empty()) reason += " (the render goes first into a file in " + mOut.Elsewhere() + ")";
+  return reason;
+}
+
+bool SoundFileWriter::Open(const std::string& path, const std::string& shown, const OutputFormat& format, int rate,
+                           int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
 {
   Discard();
-  mPath = path;
+  mPath = shown;
   mInPlace = false;
   if (!CanWrite(format, rate, channels))
   {
@@ -74,29 +112,58 @@ bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, 
             std::to_string(channels) + " channel(s)";
     return false;
   }
+  // A WAV that would pass 4 GiB is RF64; one of unknown length is RF64 that becomes WAV again at
+  // the end where it stayed below (as WAVE_FORMAT_EXTENSIBLE).
+  const int container = format.format & SF_FORMAT_TYPEMASK;
+  const int64_t frameBytes = int64_t{channels} * SampleBytes(format.format);
+  const int64_t limit = TestLimit();
+  int64_t needs = -1;
+  if (frames >= 0 && frameBytes > 0)
+    needs = frames > (INT64_MAX - kHeaderRoom) / frameBytes ? INT64_MAX : frames * frameBytes + kHeaderRoom;
+  OutputFormat written = format;
+  bool autoRf64 = false;
+  if (container == SF_FORMAT_WAV)
+  {
+    OutputFormat rf64 = format;
+    rf64.format = SF_FORMAT_RF64 | (format.format & SF_FORMAT_SUBMASK);
+    if (CanWrite(rf64, rate, channels) && (needs < 0 || needs > limit))
+    {
+      written = rf64;
+      autoRf64 = needs < 0;
+    }
+  }
+  mLimit = Has32BitSizes(written.format & SF_FORMAT_TYPEMASK) ? limit : INT64_MAX;
+  const std::string tooLarge = format.name + " holds at most " + SizeText(mLimit) +
+                               "; RF64, W64, CAF and FLAC hold more (--format)";
+  if (needs > mLimit)
+  {
+    error = "cannot write " + shown + ": " + std::to_string(frames) + " frames need more than " + tooLarge;
+    return false;
+  }
   std::error_code ec;
   if (fs::is_directory(path, ec))
   {
-    error = "cannot write " + path + ": it is a folder";
+    error = "cannot write " + shown + ": it is a folder";
     return false;
   }
   if (!mOut.Open(path, os::NonRegularTarget::kWriteInto))
   {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
   }
-  // From here on a stop leaves an in-place target emptied.
+  // From here on a stop leaves a target written straight emptied.
   mInPlace = mOut.InPlace();
   if (!mOut.Truncate())
   {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + shown + ": " + std::strerror(errno);
     Discard();
     return false;
   }
   mTarget = std::make_unique<Target>(mOut.Fd(), stop);
-  if (!mTarget->io.Seekable() && !Streams(format))
+  mTarget->limit = mLimit;
+  if (!mTarget->io.Seekable() && !StreamsFrontToBack(format))
   {
-    error = "cannot write " + path + ": " + format.name +
+    error = "cannot write " + shown + ": " + format.name +
             " does not support pipe write. (AU, FLAC and OGG stream into a pipe)";
     Discard();
     return false;
@@ -104,22 +171,24 @@ bool SoundFileWriter::Open(const std::string& path, const OutputFormat& format, 
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  info.format = format.format;
+  info.format = written.format;
   SF_VIRTUAL_IO io{TargetLength, TargetSeek, TargetRead, TargetWrite, TargetTell};
   mFile = sf_open_virtual(&io, SFM_WRITE, &info, mTarget.get());
   if (!mFile || mTarget->io.Error() != 0)
   {
-    error = "cannot write " + path + ": " +
-            (mTarget->io.Error() != 0 ? std::strerror(mTarget->io.Error()) : sf_strerror(mFile ? Handle(mFile) : nullptr));
+    error = "cannot write " + shown + ": " +
+            (mTarget->io.Error() != 0 ? Reason(mTarget->io.Error()) : sf_strerror(mFile ? Handle(mFile) : nullptr));
     Discard();
     return false;
   }
+  if (autoRf64) sf_command(Handle(mFile), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
   // Integer samples clip at full scale instead of wrapping.
   sf_command(Handle(mFile), SFC_SET_CLIPPING, nullptr, SF_TRUE);
   mStop = stop;
   mFormat = format;
   mChannels = channels;
   mClipped = 0;
+  mTooLarge = tooLarge;
   return true;
 }
 
@@ -132,9 +201,14 @@ bool SoundFileWriter::Write(const double* interleaved, int64_t frames, std::stri
       if (std::fabs(interleaved[i]) > 1.0) ++mClipped;
   }
   const sf_count_t written = sf_writef_double(Handle(mFile), interleaved, frames);
+  if (mTarget->tooLarge)
+  {
+    error = "cannot write the samples of " + mPath + ": " + mTooLarge;
+    return false;
+  }
   if (const int e = mTarget->io.Error())
   {
-    error = "cannot write the samples of " + mPath + ": " + std::strerror(e);
+    error = "cannot write the samples of " + mPath + ": " + Reason(e);
     return false;
   }
   if (written != frames)
@@ -151,9 +225,15 @@ bool SoundFileWriter::Commit(std::string& error)
   // The encoders keep their last bytes until the file is closed; this writes them.
   const int closed = sf_close(Handle(mFile));
   mFile = nullptr;
+  if (mTarget->tooLarge)
+  {
+    error = "cannot write " + mPath + ": " + mTooLarge + leftover;
+    Discard();
+    return false;
+  }
   if (const int e = mTarget->io.Error())
   {
-    error = "cannot write " + mPath + ": " + std::strerror(e) + leftover;
+    error = "cannot write " + mPath + ": " + Reason(e) + leftover;
     Discard();
     return false;
   }
@@ -172,7 +252,7 @@ bool SoundFileWriter::Commit(std::string& error)
   if (!mOut.Commit())
   {
     const int e = errno;
-    // A rename refused at the end falls back to copying into the target, which may then be changed.
+    // A copy into the target that failed part-way leaves it changed.
     mInPlace = mInPlace || mOut.InPlace();
     error = "cannot write " + mPath + ": " + std::strerror(e) + "; " + Leftover();
     return false;
@@ -183,7 +263,10 @@ bool SoundFileWriter::Commit(std::string& error)
 
 std::string SoundFileWriter::Leftover() const
 {
-  return mInPlace ? mPath + " was written in place and is incomplete" : mPath + " left unchanged";
+  if (!mInPlace) return mPath + " left unchanged";
+  std::string text = mPath + " was written in place and is incomplete";
+  if (!mOut.Kept().empty()) text += "; the whole render is kept in " + mOut.Kept();
+  return text;
 }
 
 void SoundFileWriter::Discard()

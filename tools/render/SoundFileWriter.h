@@ -11,12 +11,12 @@
 namespace render
 {
 // Writes a sound file as sox would, with os::FileWriter: through a link to its target, never over a
-// file the user may not write, keeping the mode of the file it replaces. Where the folder allows
-// it the samples go to a temporary file that only Commit renames over the target, so an existing
-// file stays as it was until then and a writer that goes without Commit removes its temporary
-// file. A device or FIFO is written into, never replaced, and so is a writable file in a folder
-// that takes no new file. libsndfile writes through callbacks of ours, so every byte's fate is
-// known: any failed write fails the commit, whatever libsndfile reports.
+// file the user may not write, keeping the mode of the file it replaces. The samples go to a new
+// file that only Commit gives the target's place (renamed over it, or copied into it), so an
+// existing file stays as it was until then and a writer that goes without Commit leaves nothing.
+// A device or FIFO is written into straight. libsndfile writes through callbacks of ours, so every
+// byte's fate is known: any failed write fails the commit, whatever libsndfile reports. A format
+// whose sizes are 32-bit fails before it passes 4 GiB; a WAV that would pass it is RF64.
 class SoundFileWriter
 {
 public:
@@ -25,9 +25,11 @@ public:
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  // Once stop is raised no more is written, and Commit commits nothing.
-  bool Open(const std::string& path, const OutputFormat& format, int rate, int channels, std::string& error,
-            const std::atomic<bool>* stop = nullptr);
+  // frames: the frames that will be written, -1 when unknown. A length that the format cannot
+  // hold fails here. shown names the target in messages. Once stop is raised no more is
+  // written, and Commit commits nothing.
+  bool Open(const std::string& path, const std::string& shown, const OutputFormat& format, int rate, int channels,
+            int64_t frames, std::string& error, const std::atomic<bool>* stop = nullptr);
   bool Write(const double* interleaved, int64_t frames, std::string& error);
   bool Commit(std::string& error);
 
@@ -41,6 +43,8 @@ public:
 
 private:
   void Discard();
+  // What the file system said, with where the render goes first when that is not OUT's folder.
+  std::string Reason(int error) const;
 
   void* mFile = nullptr;
   os::FileWriter mOut;
@@ -51,5 +55,7 @@ private:
   OutputFormat mFormat;
   int mChannels = 0;
   int64_t mClipped = 0;
+  int64_t mLimit = 0;     // bytes the format holds
+  std::string mTooLarge; // what to say when the render passes them
 };
 } // namespace render

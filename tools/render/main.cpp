@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/os/Descriptors.h"
 #include "platform/os/FileIdentity.h"
 #include "platform/os/Terminal.h"
 #include "tools/render/Interrupt.h"
@@ -43,6 +45,10 @@ int Interrupted(const std::string& leftover)
 
 int main(int argc, char** argv)
 {
+  // The descriptors the caller gave; one that OUT names must be among them. Closed standard ones
+  // get /dev/null, so no file the tool opens takes their numbers.
+  const std::vector<int> given = os::OpenDescriptors();
+  if (!os::FillClosedStandardDescriptors()) return Fail("cannot open /dev/null");
   const std::vector<std::string> args(argv + 1, argv + argc);
   render::RenderArgs opts;
   std::string error;
@@ -63,17 +69,22 @@ int main(int argc, char** argv)
   }
 
   // Everything that can be checked is checked before any audio is read or written.
+  const bool toStandardOutput = opts.output == "-";
+  const std::string outPath = toStandardOutput ? "/dev/stdout" : opts.output;
+  const std::string outShown = toStandardOutput ? "standard output" : opts.output;
   render::OutputFormat format;
+  if (toStandardOutput && opts.format.empty())
+    return UsageError("OUT - writes standard output: give its format, --format AU, FLAC or OGG (a file named - is ./-)");
   if (!render::ChooseOutputFormat(opts.output, opts.format, opts.subtype, format, error)) return UsageError(error);
+  if (toStandardOutput && !render::StreamsFrontToBack(format))
+    return UsageError("OUT - writes standard output, where only AU, FLAC and OGG stream; --format " + opts.format +
+                      " does not");
   if (!render::MakeStartValues(params, opts, start, error)) return UsageError(error);
 
   // From here on a stop signal ends any wait at once, and nothing is committed.
   if (!render::CatchInterrupts()) return Fail("cannot catch the stop signals");
   const std::atomic<bool>& stop = render::InterruptFlag();
-  const std::string unchanged = opts.output + " left unchanged";
-  // The file OUT leads to now, links followed; none for a new file.
-  os::FileIdentity outTarget;
-  const bool outExists = os::IdentityOfPath(opts.output, outTarget);
+  const std::string unchanged = outShown + " left unchanged";
 
   std::unique_ptr<render::AudioSource> source;
   render::SoundFileReader* reader = nullptr;
@@ -86,13 +97,19 @@ int main(int argc, char** argv)
   {
     auto opened = render::SoundFileReader::Open(opts.input, error, &stop);
     if (!opened) return stop ? Interrupted(unchanged) : Fail(error);
-    // Against the file open for reading, standard input too.
-    if (outExists && outTarget == opened->Identity())
-      return UsageError(opts.output + " is the input; choose another output");
     promised = opened->PromisedFrames();
     reader = opened.get();
     source = std::move(opened);
   }
+  // OUT's target only now that the input is open: a name of a descriptor that was closed before
+  // leads to the input itself.
+  os::FileIdentity outTarget;
+  const bool outExists = os::IdentityOfPath(outPath, outTarget);
+  if (reader && outExists && outTarget == reader->Identity())
+    return UsageError(outShown + " is the input; choose another output");
+  if (const int fd = os::DescriptorNamedBy(outPath); fd >= 0 && !std::binary_search(given.begin(), given.end(), fd))
+    return UsageError(outShown + " names descriptor " + std::to_string(fd) +
+                      ", which was not open when render started: it is render's own; choose another output");
 
   const int channels = source->Channels();
   render::Renderer renderer(source->Rate(), opts.block, channels);
@@ -106,13 +123,16 @@ int main(int argc, char** argv)
                  start.ignoredDefault.c_str());
   const int latency = renderer.Latency();
 
-  // OUT may be standard output (/dev/stdout into a pipe): the summary then goes to standard error.
+  // OUT may be standard output (-, or /dev/stdout into a pipe): the summary then goes to standard
+  // error.
   os::FileIdentity standardOutput;
-  FILE* summary = outExists && os::IdentityOfFd(1, standardOutput) && outTarget == standardOutput ? stderr : stdout;
+  FILE* summary =
+    toStandardOutput || (outExists && os::IdentityOfFd(1, standardOutput) && outTarget == standardOutput) ? stderr
+                                                                                                         : stdout;
 
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
-  if (!writer.Open(opts.output, format, rate, channels, error, &stop))
+  if (!writer.Open(outPath, outShown, format, rate, channels, source->Frames(), error, &stop))
     return stop ? Interrupted(writer.Leftover()) : Fail(error);
 
   render::Progress progress(stderr, !opts.quiet && os::StandardErrorIsTerminal(), source->Frames(), source->Rate());
@@ -121,17 +141,21 @@ int main(int argc, char** argv)
   // A stop also ends a read of a pipe, which then looks like the end of the input: the flag decides.
   if (stop) return Interrupted(writer.Leftover());
   if (!rendered) return Fail(error + "; " + writer.Leftover());
+  // A failed read of the input also looks like its end.
+  if (reader && !reader->ReadError().empty())
+    return Fail("cannot read " + reader->Shown() + ": " + reader->ReadError() + "; " + writer.Leftover());
   if (!writer.Commit(error)) return stop ? Interrupted(writer.Leftover()) : Fail(error);
 
   const int64_t expected = promised > 0 ? promised : source->Frames();
   if (expected >= 0 && result.framesIn < expected)
     std::fprintf(stderr, "render: %s is truncated: its header says %lld frames, %lld are there (all rendered)\n",
-                 opts.input.c_str(), static_cast<long long>(expected), static_cast<long long>(result.framesIn));
-  else if (reader && reader->EndedInError())
-    std::fprintf(stderr, "render: %s ends in a decoding error after %lld frames (all rendered)\n", opts.input.c_str(),
+                 reader ? reader->Shown().c_str() : opts.input.c_str(), static_cast<long long>(expected),
                  static_cast<long long>(result.framesIn));
+  else if (reader && reader->EndedInError())
+    std::fprintf(stderr, "render: %s ends in a decoding error after %lld frames (all rendered)\n",
+                 reader->Shown().c_str(), static_cast<long long>(result.framesIn));
   std::fprintf(summary, "rendered %lld frames, %d channel(s) at %g Hz in blocks of %d -> %s (%s)\n",
-              static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, opts.output.c_str(),
+              static_cast<long long>(result.framesOut), channels, source->Rate(), opts.block, outShown.c_str(),
               format.name.c_str());
   std::fprintf(summary, "peak in %.2f dBFS, out %.2f dBFS\n", Db(result.peakIn), Db(result.peakOut));
   std::fprintf(summary, "latency: %d samples (%s)\n", latency,

@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rendertest
@@ -26,10 +28,19 @@ struct ToolOptions
   bool asUser = false;    // when the tests run as root, run as the unprivileged user "nobody"
   pid_t processGroup = 0; // join this process group (a producer's), when not 0
   rlim_t fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, when not 0
+  // Descriptors set last, as a shell's redirections do: each number opened on its file for
+  // reading and writing (`5<>file`, `>file` for 1), or closed for "" (`3>&-`).
+  std::vector<std::pair<int, std::string>> descriptors;
+  std::vector<std::string> environment; // "NAME=value" entries added to the tool's
 };
 
 // The exit code of a child that could not take its options (become "nobody", set its limit).
 constexpr int kNoUserExit = 125;
+
+// Once the running tool holds a file open for writing that is larger than `bytes`: the render
+// has taken samples, whether into a temporary file (nameless or not) or into OUT itself. False
+// when that did not happen within seconds.
+bool WritesMoreThan(pid_t pid, uintmax_t bytes);
 
 // Runs the render tool with these arguments and waits for it.
 ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& options = {});

@@ -2,6 +2,8 @@
 // and leaves OUT as it was, or says that OUT is incomplete where it was written in place; nothing
 // else is left in the folder. What replaces a file keeps what sox keeps.
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -226,12 +228,59 @@ private:
   int mReadFd = -1;
 };
 
+// A terminal as standard input that hangs up: its bytes arrive, then every read fails with
+// EIO, as a read error of any stream does. A child writes them and exits, closing the last
+// handle of the terminal's other side.
+class HangingUpTerminal
+{
+public:
+  explicit HangingUpTerminal(const std::string& bytes)
+  {
+    int other = -1;
+    if (::openpty(&mReadFd, &other, nullptr, nullptr, nullptr) != 0) return;
+    termios raw{};
+    ::tcgetattr(other, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(other, TCSANOW, &raw);
+    // Neither side may outlive this in the tool.
+    ::fcntl(mReadFd, F_SETFD, FD_CLOEXEC);
+    ::fcntl(other, F_SETFD, FD_CLOEXEC);
+    mPid = ::fork();
+    if (mPid == 0)
+    {
+      for (size_t done = 0; done < bytes.size();)
+      {
+        const ssize_t n = ::write(other, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) ::_exit(1);
+        done += static_cast<size_t>(n);
+      }
+      ::_exit(0);
+    }
+    ::close(other);
+  }
+  ~HangingUpTerminal()
+  {
+    if (mReadFd >= 0) ::close(mReadFd);
+    if (mPid > 0)
+    {
+      ::kill(mPid, SIGKILL);
+      ::waitpid(mPid, nullptr, 0);
+    }
+  }
+  int ReadFd() const { return mReadFd; }
+
+private:
+  int mReadFd = -1;
+  pid_t mPid = -1;
+};
+
 // How a row's render is stopped.
 enum class Stop
 {
   kNone,
   kGroupSignal, // the producer's and the tool's group gets the signal mid-render
   kToolSignal,  // only the tool, while it waits (a stalled producer, a FIFO without reader)
+  kKill,        // SIGKILL to the tool mid-render: no handler runs
 };
 
 // What OUT is afterwards.
@@ -295,21 +344,36 @@ struct Scene
     options.stdinFd = producer->ReadFd();
     options.processGroup = producer->Group();
   }
-};
-
-// The temporary file a running render writes, once it holds more than `bytes`.
-bool TempFileHolds(const std::string& dir, uintmax_t bytes)
-{
-  for (int i = 0; i < 30000; ++i)
+  // A 24-bit FLAC cut inside its first frame: its header reads, nothing decodes.
+  std::string UndecodableFlac()
   {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.path().filename().string().rfind(".omb-tmp-", 0) == 0 && fs::file_size(e.path(), ec) > bytes && !ec)
-        return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string path = tmp / "cut.flac";
+    uint32_t seed = 1;
+    EXPECT_TRUE(rendertest::WriteLongSound(path, 48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 240000,
+                                           [&seed](size_t, int) {
+                                             seed = seed * 1664525u + 1013904223u;
+                                             return 0.5 * (static_cast<double>(seed >> 8) / 16777216.0 - 0.5);
+                                           }));
+    fs::resize_file(path, 9000);
+    return path;
   }
-  return false;
-}
+  // n.wav as a writer that cannot go back to its header streams it: the data size a
+  // placeholder (sox's), the length unknown until the stream ends.
+  std::string UnknownLengthStream()
+  {
+    std::string bytes = ReadFile(Noise());
+    const uint32_t data = 0x7FFFF000;
+    for (int i = 0; i < 4; ++i) bytes[40 + static_cast<size_t>(i)] = static_cast<char>((data >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) bytes[4 + static_cast<size_t>(i)] = static_cast<char>(((data + 36) >> (8 * i)) & 0xff);
+    const std::string path = tmp / "stream.wav";
+    WriteFile(path, bytes);
+    return path;
+  }
+  // The file limit of the 32-bit formats made small, so a case needs no 4 GiB.
+  void SmallFormatLimit() { options.environment.push_back("OMB_RENDER_TEST_SIZE_LIMIT=100000"); }
+
+  std::unique_ptr<HangingUpTerminal> terminal;
+};
 
 struct Row
 {
@@ -339,14 +403,6 @@ void InPlace(Scene& s, const char* name, const std::string& bytes)
   asuser::GiveToUser(s.tmp.Path());
   ::chmod(s.dir.c_str(), 0555);
   s.options.asUser = true;
-}
-
-bool FileHolds(const std::string& path, uintmax_t bytes)
-{
-  std::error_code ec;
-  for (int i = 0; i < 30000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(1)))
-    if (fs::file_size(path, ec) > bytes && !ec) return true;
-  return false;
 }
 
 // Once the process waits in the kernel for a FIFO's reader. A tool that starts slowly (under an
@@ -397,12 +453,32 @@ const Row kRows[] = {
      s.args = {in, s.out};
    },
    1, "File too large; ", After::kAsItWas, nullptr},
-  {"full disk (96 KB free), in place (a second link): said incomplete",
+  // A file that is written into (a second link, a folder the user may not write) keeps its
+  // bytes until the render is whole: it goes to a new file first.
+  {"full disk (96 KB free), OUT with a second link: unchanged",
    [](Scene& s) {
      FullDiskRender(s, 96 * 1024, "out.flac");
      fs::create_hard_link(s.out, s / "other-name.flac");
    },
-   1, "out.flac was written in place and is incomplete", After::kIncomplete, nullptr},
+   1, "out.flac left unchanged", After::kAsItWas, nullptr},
+  {"OUT with a second link, an input that decodes nothing: unchanged",
+   [](Scene& s) {
+     const std::string in = s.UndecodableFlac();
+     Precious(s, "out.wav");
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.args = {in, s.out};
+   },
+   1, "cannot read the input's samples; ", After::kAsItWas, nullptr},
+  // The limit holds the tool's error output too, which goes to a file here.
+  {"ulimit -f 4 KB, OUT with a second link: unchanged, and said so",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.wav");
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.options.fileSizeLimit = 4096;
+     s.args = {in, s.out};
+   },
+   1, "File too large", After::kAsItWas, nullptr},
   // An interrupt is never a success.
   {"producer | render - out.wav, SIGINT to the group", [](Scene& s) { InterruptedRender(s, SIGINT); }, 130,
    "interrupted; ", After::kAsItWas, nullptr},
@@ -420,7 +496,37 @@ const Row kRows[] = {
      s.stop = Stop::kGroupSignal;
      s.signal = SIGINT;
    },
+   130, "interrupted; ", After::kAsItWas, nullptr},
+  // Only where no new file can be made anywhere is OUT written straight, and then said to be
+  // incomplete.
+  {"producer | render - ro/out.wav, no temporary folder either, SIGINT to the group",
+   [](Scene& s) {
+     InPlace(s, "out.wav", "precious, and not a sound file");
+     s.options.environment.push_back("TMPDIR=" + s.dir);
+     s.FromProducer(false);
+     s.args = {"-", s.out};
+     s.stop = Stop::kGroupSignal;
+     s.signal = SIGINT;
+   },
    130, "interrupted; ", After::kIncomplete, nullptr},
+  // A killed render runs no handler: its new file had no name, so nothing stays, here or in the
+  // temporary folder.
+  {"producer | render - ro/out.wav, SIGKILL to the tool mid-render",
+   [](Scene& s) {
+     InPlace(s, "out.wav", "precious, and not a sound file");
+     s.FromProducer(false);
+     s.args = {"-", s.out};
+     s.stop = Stop::kKill;
+   },
+   -1, "", After::kAsItWas, nullptr},
+  {"producer | render - out.wav, SIGKILL to the tool mid-render",
+   [](Scene& s) {
+     Precious(s, "out.wav");
+     s.FromProducer(false);
+     s.args = {"-", s.out};
+     s.stop = Stop::kKill;
+   },
+   -1, "", After::kAsItWas, nullptr},
   // Ctrl-C ends every wait.
   {"a stalled producer: SIGTERM to the tool alone",
    [](Scene& s) {
@@ -449,6 +555,186 @@ const Row kRows[] = {
      s.args = {"-", s.out};
    },
    2, "song.wav is the input", After::kAsItWas, nullptr},
+  // OUT named through a descriptor that was closed when the tool started: the input takes its
+  // number, so it leads to the input, or to a descriptor of the tool's own.
+  {"render x.wav /dev/fd/3 --format WAV, 3 closed",
+   [](Scene& s) {
+     s.out = s / "x.wav";
+     WriteFile(s.out, ReadFile(s.Noise()));
+     s.options.descriptors = {{3, ""}};
+     s.args = {s.out, "/dev/fd/3", "--format", "WAV"};
+   },
+   2, "/dev/fd/3 is the input", After::kAsItWas, nullptr},
+  {"render x.wav /proc/self/fd/3 --format WAV, 3 closed",
+   [](Scene& s) {
+     s.out = s / "x.wav";
+     WriteFile(s.out, ReadFile(s.Noise()));
+     s.options.descriptors = {{3, ""}};
+     s.args = {s.out, "/proc/self/fd/3", "--format", "WAV"};
+   },
+   2, "/proc/self/fd/3 is the input", After::kAsItWas, nullptr},
+  {"render x.wav /dev/stdout --format WAV >&-",
+   [](Scene& s) {
+     s.out = s / "x.wav";
+     WriteFile(s.out, ReadFile(s.Noise()));
+     s.options.descriptors = {{1, ""}};
+     s.args = {s.out, "/dev/stdout", "--format", "WAV"};
+   },
+   2, "/dev/stdout names descriptor 1, which was not open when render started", After::kAsItWas, nullptr},
+  {"render x.wav /dev/stdin --format WAV <&-",
+   [](Scene& s) {
+     s.out = s / "x.wav";
+     WriteFile(s.out, ReadFile(s.Noise()));
+     s.options.descriptors = {{0, ""}};
+     s.args = {s.out, "/dev/stdin", "--format", "WAV"};
+   },
+   2, "/dev/stdin names descriptor 0, which was not open when render started", After::kAsItWas, nullptr},
+  // A descriptor onto a regular file is written into: the caller's descriptor sees the render.
+  {"render n.wav /dev/fd/5 --format WAV 5<>cap.wav",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "cap.wav");
+     s.options.descriptors = {{5, s.out}};
+     s.args = {in, "/dev/fd/5", "--format", "WAV"};
+   },
+   0, "", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(now.bytes.rfind("RIFF", 0), 0u);
+     EXPECT_GT(now.bytes.size(), size_t{384000});
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_EQ(now.folder, before.folder);
+     EXPECT_NE(run.out.find("rendered 48000 frames"), std::string::npos) << run.out;
+   }},
+  {"render n.wav /dev/stdout --format WAV >cap.wav: the summary on standard error",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "cap.wav");
+     s.options.descriptors = {{1, s.out}};
+     s.args = {in, "/dev/stdout", "--format", "WAV"};
+   },
+   0, "rendered 48000 frames", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.rfind("RIFF", 0), 0u);
+     EXPECT_EQ(now.bytes.find("rendered"), std::string::npos);
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_EQ(now.folder, before.folder);
+   }},
+  // A format whose sizes are 32-bit never wraps them. The test hook makes their limit 100000
+  // bytes in place of 4 GiB; 1 s of stereo float is 384000.
+  {"a .wav past the limit (100000 bytes by the test hook) becomes RF64",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.wav");
+     s.SmallFormatLimit();
+     s.args = {in, s.out};
+   },
+   0, "", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.rfind("RF64", 0), 0u);
+     EXPECT_EQ(now.folder, before.folder);
+   }},
+  {"an .aif of known length past the limit: refused before the render",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     Precious(s, "out.aif");
+     s.SmallFormatLimit();
+     s.args = {in, s.out};
+   },
+   1, "48000 frames need more than AIFF FLOAT holds at most 100000 bytes; RF64, W64, CAF and FLAC hold more",
+   After::kAsItWas, nullptr},
+  {"- out.aif from a stream of unknown length past the limit: fails before passing it",
+   [](Scene& s) {
+     s.options.stdinPath = s.UnknownLengthStream();
+     s.options.stdinPipe = true;
+     Precious(s, "out.aif");
+     s.SmallFormatLimit();
+     s.args = {"-", s.out};
+   },
+   1, "AIFF FLOAT holds at most 100000 bytes; RF64, W64, CAF and FLAC hold more (--format); ", After::kAsItWas,
+   nullptr},
+  {"- out.wav from a stream of unknown length: RF64 that ends as WAV below 4 GiB, no warning",
+   [](Scene& s) {
+     s.options.stdinPath = s.UnknownLengthStream();
+     s.options.stdinPipe = true;
+     Precious(s, "out.wav");
+     s.args = {"-", s.out};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult& run) {
+     rendertest::Sound out;
+     ASSERT_TRUE(rendertest::ReadSound(s.out, out));
+     EXPECT_EQ(out.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAVEX);
+     EXPECT_EQ(out.Frames(), 48000u);
+     EXPECT_EQ(run.err.find("truncated"), std::string::npos) << run.err;
+   }},
+  // "-" as OUT is standard output; ./- is a file.
+  {"render n.wav - --format AU: the stream on standard output, the summary on standard error",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "n.wav";
+     s.args = {in, "-", "--format", "AU"};
+   },
+   0, "rendered 48000 frames, 2 channel(s) at 48000 Hz in blocks of 512 -> standard output (AU FLOAT)",
+   After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(run.out.rfind(".snd", 0), 0u);
+     EXPECT_EQ(run.out.size(), size_t{24 + 48000 * 2 * 4});
+     EXPECT_FALSE(fs::exists("-"));
+     EXPECT_EQ(now, before);
+   }},
+  {"render n.wav - without --format", [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "n.wav";
+     s.args = {in, "-"};
+   },
+   2, "OUT - writes standard output: give its format, --format AU, FLAC or OGG", After::kAsItWas, nullptr},
+  {"render n.wav DIR/- writes a file named -",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "-";
+     s.args = {in, s.out, "--format", "WAV"};
+   },
+   0, "", After::kChecked,
+   [](Scene&, const FileState&, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(now.bytes.rfind("RIFF", 0), 0u);
+     EXPECT_EQ(now.folder, (std::vector<std::string>{"-", "n.wav"}));
+     EXPECT_EQ(run.out.rfind("RIFF", 0), std::string::npos);
+   }},
+  // An input that ends early is warned about wherever it comes from; a failed read is a failure.
+  {"a WAV cut right after its header",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     fs::resize_file(in, 44);
+     s.out = s / "out.wav";
+     s.args = {in, s.out};
+   },
+   0, "is truncated: its header says 48000 frames, 0 are there (all rendered)", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     rendertest::Sound out;
+     ASSERT_TRUE(rendertest::ReadSound(s.out, out));
+     EXPECT_EQ(out.Frames(), 0u);
+   }},
+  {"a cut WAV on standard input through -",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     fs::resize_file(in, 44 + 1000 * 4);
+     s.options.stdinPath = in;
+     s.options.stdinPipe = true;
+     s.out = s / "out.wav";
+     s.args = {"-", s.out};
+   },
+   0, "render: standard input is truncated: its header says 48000 frames, 1000 are there (all rendered)",
+   After::kChecked, nullptr},
+  {"a read error on standard input (a terminal that hangs up)",
+   [](Scene& s) {
+     std::string bytes = ReadFile(s.Noise());
+     bytes.resize(44 + 1000 * 4);
+     s.terminal = std::make_unique<HangingUpTerminal>(bytes);
+     s.options.stdinFd = s.terminal->ReadFd();
+     Precious(s, "out.wav");
+     s.args = {"-", s.out};
+   },
+   1, "cannot read standard input: Input/output error; ", After::kAsItWas, nullptr},
   // A replaced file keeps what sox keeps.
   {"a 0640 file with an ACL and a user attribute is replaced, both kept",
    [](Scene& s) {
@@ -517,15 +803,19 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
       if (s.stop == Stop::kGroupSignal)
       {
         // Mid-render: the temporary file (or, in place, OUT) has taken samples.
-        const bool rendering = s.options.asUser ? FileHolds(s.out, 1 << 20) : TempFileHolds(s.dir, 1 << 20);
-        EXPECT_TRUE(rendering) << "the render did not get going";
+        EXPECT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 1 << 20)) << "the render did not get going";
         ::kill(-s.producer->Group(), s.signal);
+      }
+      else if (s.stop == Stop::kKill)
+      {
+        EXPECT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 1 << 20)) << "the render did not get going";
+        tool.Signal(SIGKILL);
       }
       else
       {
         // Waiting: for a stalled pipe once its second of audio is rendered; for a FIFO's reader
         // once its open blocks.
-        if (s.producer) EXPECT_TRUE(TempFileHolds(s.dir, 300000)) << "the render did not get going";
+        if (s.producer) EXPECT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 300000)) << "the render did not get going";
         else EXPECT_TRUE(WaitsForReader(tool.Pid())) << "the tool never waited for the FIFO's reader";
         tool.Signal(s.signal);
       }
@@ -554,7 +844,9 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
         EXPECT_NE(now.bytes, before.bytes);
         EXPECT_NE(run.err.find(s.out + " was written in place and is incomplete"), std::string::npos) << run.err;
         break;
-      case After::kChecked: row.check(s, before, now, run); break;
+      case After::kChecked:
+        if (row.check) row.check(s, before, now, run);
+        break;
     }
   }
 }

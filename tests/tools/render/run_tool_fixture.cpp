@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,18 @@ std::vector<char*> Argv(const std::vector<std::string>& args, bool asUser)
 // The environment, with the user's own data folder for a run as "nobody".
 struct Environment
 {
+  explicit Environment(const ToolOptions& options) : Environment(options.asUser)
+  {
+    for (const auto& entry : options.environment)
+    {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      std::erase_if(strings, [&name](const std::string& s) { return s.rfind(name, 0) == 0; });
+      strings.push_back(entry);
+    }
+    pointers.clear();
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+  }
   explicit Environment(bool asUser)
   {
     const auto replaced = [](const char* entry) {
@@ -151,6 +164,21 @@ struct Environment
 // options ask for.
 void TakeOptions(const ToolOptions& options)
 {
+  for (const auto& [fd, path] : options.descriptors)
+  {
+    if (path.empty())
+    {
+      ::close(fd);
+      continue;
+    }
+    const int f = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+    if (f < 0) std::_Exit(kNoUserExit);
+    if (f != fd)
+    {
+      ::dup2(f, fd);
+      ::close(f);
+    }
+  }
   if (options.processGroup != 0) ::setpgid(0, options.processGroup);
   if (options.fileSizeLimit > 0)
   {
@@ -226,7 +254,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& opti
   const std::string outPath = TempName(".out"), errPath = TempName(".err");
   const std::string inPath = options.stdinPath.empty() ? "/dev/null" : options.stdinPath;
   const auto argv = Argv(args, options.asUser);
-  const Environment env(options.asUser);
+  const Environment env(options);
   int pipeFds[2] = {-1, -1};
   if (options.stdinPipe && ::pipe(pipeFds) != 0) return {};
   const int pid = ::fork();
@@ -278,7 +306,7 @@ RunningTool::RunningTool(const std::vector<std::string>& args, const ToolOptions
   : mOutPath(TempName(".out")), mErrPath(TempName(".err"))
 {
   const auto argv = Argv(args, options.asUser);
-  const Environment env(options.asUser);
+  const Environment env(options);
   mPid = ::fork();
   if (mPid == 0)
   {
@@ -329,5 +357,28 @@ ToolResult RunningTool::Wait(int seconds)
   r.out = Slurp(mOutPath);
   r.err = Slurp(mErrPath);
   return r;
+}
+
+// Once the running tool holds a file open for writing that is larger than `bytes`: the render
+// has taken samples, whether into a temporary file (nameless or not) or into OUT itself.
+bool WritesMoreThan(pid_t pid, uintmax_t bytes)
+{
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (int i = 0; i < 30000; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+  {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(fds, ec))
+    {
+      struct stat st{};
+      if (::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) <= bytes)
+        continue;
+      std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + e.path().filename().string());
+      std::string key;
+      unsigned long flags = 0;
+      while (info >> key && key != "flags:") {}
+      if (info >> std::oct >> flags && (flags & O_ACCMODE) != O_RDONLY) return true;
+    }
+  }
+  return false;
 }
 } // namespace rendertest

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "tests/support/TempFolder.h"
 #include "tests/tools/render/RunTool.h"
@@ -82,22 +80,6 @@ TEST(Safety, AFailedRenderLeavesTheOutputAsItWas)
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
 }
 
-// The temporary file of a running render, once it holds more than `bytes`; "" if the render ends first.
-std::string TempFileOnceWritten(const std::string& dir, uintmax_t bytes, rendertest::RunningTool&)
-{
-  for (int i = 0; i < 20000; ++i)
-  {
-    for (const auto& e : fs::directory_iterator(dir))
-    {
-      std::error_code ec;
-      const auto name = e.path().filename().string();
-      if (name.rfind(".omb-tmp-", 0) == 0 && fs::file_size(e.path(), ec) > bytes && !ec) return e.path();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return "";
-}
-
 TEST(Safety, AnInterruptedRenderLeavesTheOutputAsItWas)
 {
   testsupport::TempFolder dir;
@@ -109,18 +91,16 @@ TEST(Safety, AnInterruptedRenderLeavesTheOutputAsItWas)
     SCOPED_TRACE(signal);
     testsupport::WriteFile(out, "precious");
     rendertest::RunningTool tool({in, out, "--set", "OS Off/2x/4x=4x", "--block", "32"});
-    const std::string temp = TempFileOnceWritten(dir.Path(), 1 << 20, tool);
-    ASSERT_FALSE(temp.empty()) << "the render ended before it could be stopped";
+    ASSERT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 1 << 20)) << "the render ended before it could be stopped";
     tool.Signal(signal);
     const auto run = tool.Wait();
     EXPECT_EQ(testsupport::ReadFile(out), "precious");
-    if (signal == SIGKILL) fs::remove(temp);
-    else
+    // Caught, it stops between blocks and removes its temporary file; killed, the file had no name.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+    if (signal != SIGKILL)
     {
-      // Caught: it stops between blocks and removes its temporary file.
       EXPECT_EQ(run.exitCode, 128 + signal);
       EXPECT_NE(run.err.find("interrupted; " + out + " left unchanged"), std::string::npos) << run.err;
-      EXPECT_FALSE(fs::exists(temp));
     }
   }
 }
