@@ -5,8 +5,10 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -728,4 +731,46 @@ TEST(FileWriter, ARenameRefusedAtTheEndCopiesIntoTheTarget)
   EXPECT_EQ(ReadFile(target), kNew);
   EXPECT_EQ(StatOf(target).st_uid, 0u);
   EXPECT_EQ(Entries(folder), std::vector<std::string>{"t.kpf"});
+}
+
+// The copy into a target that is written into fails part-way (here a file size limit that holds
+// the copy but not the new file, made before it; on a file system that reserves no room): the
+// target is said to be changed, and the new file, the only whole copy, stays under a name of
+// its own beside it.
+TEST(FileWriter, ACopyThatFailsPartWayKeepsTheWholeNewFile)
+{
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system that reserves no room";
+  Scene s;
+  s.Mount("ramfs", "", "ram");
+  if (!s.unavailable.empty()) GTEST_SKIP() << s.unavailable;
+  const std::string target = s / "ram/f.kpf";
+  WriteFile(target, "old");
+  fs::create_hard_link(target, s / "ram/g.kpf");
+  int kept[2];
+  ASSERT_EQ(::pipe(kept), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    os::FileWriter writer;
+    if (!writer.Open(target, os::NonRegularTarget::kRefuse) || writer.InPlace() || !writer.WriteAll(kBig)) ::_exit(2);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    if (writer.Commit() || errno != EFBIG || !writer.InPlace()) ::_exit(4);
+    const std::string& path = writer.Kept();
+    ::_exit(::write(kept[1], path.data(), path.size()) == static_cast<ssize_t>(path.size()) ? 0 : 5);
+  }
+  ::close(kept[1]);
+  char buf[4096] = {};
+  const ssize_t n = ::read(kept[0], buf, sizeof(buf) - 1);
+  ::close(kept[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string path(buf, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  EXPECT_EQ(path, s / ("ram/f.kpf.whole-" + std::to_string(pid)).c_str());
+  EXPECT_EQ(ReadFile(path), kBig);
+  EXPECT_NE(ReadFile(s / "ram/g.kpf"), "old");
+  EXPECT_EQ(Entries(s / "ram"), (std::vector<std::string>{"f.kpf", "f.kpf.whole-" + std::to_string(pid), "g.kpf"}));
 }
