@@ -428,6 +428,16 @@ void FullDiskRender(Scene& s, uint64_t leave, const char* name)
   s.args = {in, s.out};
 }
 
+// render x.wav NAME --format WAV, with descriptor fd closed when the tool starts and NAME
+// leading to it.
+void OwnRenderThroughClosed(Scene& s, int fd, const char* name)
+{
+  s.out = s / "x.wav";
+  WriteFile(s.out, ReadFile(s.Noise()));
+  s.options.descriptors = {{fd, ""}};
+  s.args = {s.out, name, "--format", "WAV"};
+}
+
 void InterruptedRender(Scene& s, int signal)
 {
   Precious(s, "out.wav");
@@ -558,36 +568,16 @@ const Row kRows[] = {
   // OUT named through a descriptor that was closed when the tool started: the input takes its
   // number, so it leads to the input, or to a descriptor of the tool's own.
   {"render x.wav /dev/fd/3 --format WAV, 3 closed",
-   [](Scene& s) {
-     s.out = s / "x.wav";
-     WriteFile(s.out, ReadFile(s.Noise()));
-     s.options.descriptors = {{3, ""}};
-     s.args = {s.out, "/dev/fd/3", "--format", "WAV"};
-   },
+   [](Scene& s) { OwnRenderThroughClosed(s, 3, "/dev/fd/3"); },
    2, "/dev/fd/3 is the input", After::kAsItWas, nullptr},
   {"render x.wav /proc/self/fd/3 --format WAV, 3 closed",
-   [](Scene& s) {
-     s.out = s / "x.wav";
-     WriteFile(s.out, ReadFile(s.Noise()));
-     s.options.descriptors = {{3, ""}};
-     s.args = {s.out, "/proc/self/fd/3", "--format", "WAV"};
-   },
+   [](Scene& s) { OwnRenderThroughClosed(s, 3, "/proc/self/fd/3"); },
    2, "/proc/self/fd/3 is the input", After::kAsItWas, nullptr},
   {"render x.wav /dev/stdout --format WAV >&-",
-   [](Scene& s) {
-     s.out = s / "x.wav";
-     WriteFile(s.out, ReadFile(s.Noise()));
-     s.options.descriptors = {{1, ""}};
-     s.args = {s.out, "/dev/stdout", "--format", "WAV"};
-   },
+   [](Scene& s) { OwnRenderThroughClosed(s, 1, "/dev/stdout"); },
    2, "/dev/stdout names descriptor 1, which was not open when render started", After::kAsItWas, nullptr},
   {"render x.wav /dev/stdin --format WAV <&-",
-   [](Scene& s) {
-     s.out = s / "x.wav";
-     WriteFile(s.out, ReadFile(s.Noise()));
-     s.options.descriptors = {{0, ""}};
-     s.args = {s.out, "/dev/stdin", "--format", "WAV"};
-   },
+   [](Scene& s) { OwnRenderThroughClosed(s, 0, "/dev/stdin"); },
    2, "/dev/stdin names descriptor 0, which was not open when render started", After::kAsItWas, nullptr},
   // A descriptor onto a regular file is written into: the caller's descriptor sees the render.
   {"render n.wav /dev/fd/5 --format WAV 5<>cap.wav",
