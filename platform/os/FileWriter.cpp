@@ -42,14 +42,27 @@ std::atomic<unsigned>& Counter()
   return counter;
 }
 
+// A nameless file gets its name through /proc; without /proc only a privileged process can
+// give it one.
+bool NamelessCanBeNamed() { return ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0; }
+
 // A new, empty file in the folder, readable so that it can be copied into the target: nameless
-// where the file system allows it, so that it goes with the process however that ends; else
-// under a temporary name when mayName. -1 with errno when none can be made there.
-int CreateTemp(int dirFd, bool mayName, std::string& name)
+// where the file system allows it (and, when it must be renamed over the target, it can be
+// named), so that it goes with the process however that ends; else under a temporary name when
+// mayName. -1 with errno when none can be made there.
+int CreateTemp(int dirFd, bool mayName, std::string& name, bool toBeNamed = false)
 {
   name.clear();
-  const int nameless = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (nameless >= 0 || !mayName) return nameless;
+  if (!toBeNamed || NamelessCanBeNamed())
+  {
+    const int nameless = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (nameless >= 0 || !mayName) return nameless;
+  }
+  if (!mayName)
+  {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   for (int attempt = 0; attempt < 16; ++attempt)
   {
     const std::string candidate = TempName(Counter().fetch_add(1));
@@ -265,7 +278,7 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
   bool besideRefused = false;
   if (!(exists && st.st_nlink > 1) && !appendOnly)
   {
-    const int tempFd = CreateTemp(mDirFd, true, mTempName);
+    const int tempFd = CreateTemp(mDirFd, true, mTempName, true);
     if (tempFd >= 0)
     {
       mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
