@@ -97,8 +97,14 @@ void IPlugAPIBase::OnPresetRecalled()
 {
   // A recall the user made in the editor: the host learns each changed value as from a control,
   // without a gesture, so its own view and its automation stop disagreeing with ours.
+  // The host may close the editor or the plug-in from inside any of these calls; after that it
+  // hears nothing more of this recall.
   for (int idx : TakeEditorRecallChanges())
+  {
+    if (HostCallsStopped()) return;
     if (mHostCallbacks) mHostCallbacks->InformHostOfParamChange(idx, GetParam(idx)->GetNormalized());
+  }
+  if (HostCallsStopped()) return;
   if (mHostCallbacks) mHostCallbacks->InformHostOfPresetChange();
 }
 

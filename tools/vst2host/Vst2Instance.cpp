@@ -130,6 +130,13 @@ void Vst2Instance::ClearLog()
   mLog = HostLog{};
 }
 
+void Vst2Instance::OnNextCall(int32_t opcode, std::function<void()> action)
+{
+  std::lock_guard<std::mutex> lock(mLogMutex);
+  mActionOpcode = opcode;
+  mAction = std::move(action);
+}
+
 intptr_t Vst2Instance::HostCallback(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                     float opt)
 {
@@ -140,10 +147,14 @@ intptr_t Vst2Instance::HostCallback(vst2::AEffect* effect, int32_t opcode, int32
 
 intptr_t Vst2Instance::OnHostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
+  std::function<void()> action;
   {
     std::lock_guard<std::mutex> lock(mLogMutex);
     mLog.opcodes.push_back(opcode);
+    if (mAction && opcode == mActionOpcode) action.swap(mAction);
   }
+  // Outside the lock: the action may call the plug-in, which calls back.
+  if (action) action();
   switch (opcode)
   {
   case vst2::kHostOpVersion:

@@ -93,6 +93,9 @@ public:
 
   HostLog Log() const;
   void ClearLog();
+  // A host that acts from inside its callbacks: `action` runs once, inside the next callback with
+  // this opcode, once the call is logged, on the calling thread.
+  void OnNextCall(int32_t opcode, std::function<void()> action);
   const HostInfo& Info() const { return mInfo; }
 
 private:
@@ -108,5 +111,7 @@ private:
   vst2::AEffect* mEffect = nullptr;
   mutable std::mutex mLogMutex;
   HostLog mLog;
+  int32_t mActionOpcode = 0;          // under mLogMutex, with mAction
+  std::function<void()> mAction;
 };
 } // namespace vst2host

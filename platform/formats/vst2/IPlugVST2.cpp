@@ -208,7 +208,8 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
 
   if (opcode == vst2::kEffClose) return CloseFromHost();
   const intptr_t result = HandleRequest(opcode, index, value, ptr, opt);
-  // A close asked for from this request's callbacks happens now that the editor lock is free.
+  // A close or editor close asked for from this request's callbacks happens now that the editor
+  // lock is free.
   FinishDeferredClose();
   return result;
 }
@@ -298,8 +299,7 @@ intptr_t IPlugVST2::HandleRequest(int32_t opcode, int32_t index, intptr_t value,
   case vst2::kEffEditOpen:
     return OpenEditor(ptr);
   case vst2::kEffEditClose:
-    CloseEditor();
-    return 0;
+    return CloseEditorFromHost();
   case vst2::kEffEditIdle:
     EditorIdle();
     return 0;

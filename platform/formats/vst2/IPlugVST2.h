@@ -68,12 +68,15 @@ private:
   void FollowEditorSize();
   void TimerTick();
   intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
-  // The host's close: at once, or, asked for from a callback made under the editor lock (the
-  // pump's), once the asking thread has let go of the lock. The Finish calls return true when
-  // the object is gone.
+  // The host's close and editor close: at once, or, asked for from a callback made under the
+  // editor lock (the pump's), once the asking thread has let go of the lock. FinishDeferredClose
+  // does what this thread held up, the editor close first, and returns true when the object is
+  // gone.
   intptr_t CloseFromHost();
+  intptr_t CloseEditorFromHost();
   bool FinishDeferredClose();
   void CloseNow();
+  bool HostCallsStopped() const override;
 
   // Chunks (IPlugVST2Chunks.cpp).
   intptr_t GetChunk(bool program, void** data);
@@ -102,7 +105,8 @@ private:
   IdleTimer mIdleTimer;
   std::atomic<bool> mEditorOpen{false};
   std::atomic<int64_t> mLastHostIdleNs{0};
-  std::atomic<std::thread::id> mCloseDeferredOn{};   // the thread that asked for a close it holds up
+  std::atomic<std::thread::id> mCloseDeferredOn{};         // the thread that asked for a close it holds up
+  std::atomic<std::thread::id> mEditorCloseDeferredOn{};   // the same for an editor close
   // Under the editor lock.
   std::chrono::steady_clock::time_point mLastIdleTick{};
   int mSentWidth = 0, mSentHeight = 0;               // the window size the host was last given

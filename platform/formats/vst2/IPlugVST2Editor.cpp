@@ -46,7 +46,10 @@ intptr_t IPlugVST2::OpenEditor(void* parent)
 {
   if (!HasUI() || !mMakeGraphicsFunc || !parent) return 0;
   EditorLock lock(*this);
-  // A host moving the editor to a new parent: the old one closes first.
+  // A host moving the editor to a new parent: the old one closes first, which also does an
+  // editor close held up on this thread.
+  std::thread::id me = std::this_thread::get_id();
+  mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{});
   CloseEditor();
   mBridge.ForgetHostWindowAnswer();
   if (!OpenWindow(parent)) return 0;
@@ -116,6 +119,9 @@ void IPlugVST2::TimerTick()
     else if (std::chrono::nanoseconds(NowNs() - mLastHostIdleNs.load()) >= kStandInAfter)
       PumpEditor();
   }
+  // An editor close asked for from a callback of this tick happens now that the tick is over.
+  std::thread::id me = std::this_thread::get_id();
+  if (mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{})) CloseEditor();
   // A close asked for from a callback of this tick: the object goes once the timer's thread
   // has left the timer.
   if (mCloseDeferredOn.load() == std::this_thread::get_id())
@@ -138,11 +144,32 @@ intptr_t IPlugVST2::CloseFromHost()
   return 1;
 }
 
+intptr_t IPlugVST2::CloseEditorFromHost()
+{
+  // Inside a callback made under the editor lock, the editor and its controls are still on the
+  // caller's stack (a control's handler, the window's event loop, the frame's timers): the close
+  // waits until that thread lets go of the lock.
+  if (IsUIThread())
+    mEditorCloseDeferredOn.store(std::this_thread::get_id());
+  else
+    CloseEditor();
+  return 0;
+}
+
 bool IPlugVST2::FinishDeferredClose()
 {
-  if (mCloseDeferredOn.load() != std::this_thread::get_id() || IsUIThread()) return false;
+  if (IsUIThread()) return false;
+  std::thread::id me = std::this_thread::get_id();
+  if (mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{})) CloseEditor();
+  if (mCloseDeferredOn.load() != std::this_thread::get_id()) return false;
   CloseNow();
   return true;
+}
+
+bool IPlugVST2::HostCallsStopped() const
+{
+  const std::thread::id me = std::this_thread::get_id();
+  return mCloseDeferredOn.load() == me || mEditorCloseDeferredOn.load() == me;
 }
 
 void IPlugVST2::CloseNow()

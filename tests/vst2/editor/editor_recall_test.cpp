@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "tests/support/DataHome.h"
+#include "tests/support/LatencyBounds.h"
 
 namespace editortest
 {
@@ -101,9 +104,9 @@ public:
   }
 
   // A fresh instance in the edited state with its editor open and the log cleared.
-  void Start()
+  void Start(Vst2EditorSession::Options options = {})
   {
-    host = MakeHost();
+    host = MakeHost(options);
     ASSERT_TRUE(host);
     for (const auto& [idx, value] : kEdited) host->plug->SetParameter(idx, value);
     ASSERT_TRUE(host->session->Open());
@@ -214,6 +217,78 @@ TEST_F(EditorRecallTest, ARecallInTheEditorTellsTheHostEachChangedValue)
     host.reset();
     fs::remove_all(home.DataFolder());
   }
+}
+
+// A host may close the editor, or the plug-in, from inside any call a recall makes: its own
+// event loop running inside the callback, a window it closes on a display update. The editor and
+// its controls stay until the editor's own call (the host's editor-idle, or the layer's stand-in
+// pump) has returned, then close; the recall tells the host nothing more meanwhile, and a closed
+// plug-in makes no call at all.
+TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHearsNothingMore)
+{
+  struct Case
+  {
+    const char* name;
+    int32_t closeIn;   // the recall's call the host closes from
+    bool plugIn;       // close, else editor close
+  };
+  const Case cases[] = {
+    {"editor close in the first automate", vst2::kHostOpAutomate, false},
+    {"editor close in the display update", vst2::kHostOpUpdateDisplay, false},
+    {"close in the first automate", vst2::kHostOpAutomate, true},
+    {"close in the display update", vst2::kHostOpUpdateDisplay, true},
+  };
+  for (const Case& c : cases)
+    for (const bool hostIdles : {true, false})
+    {
+      SCOPED_TRACE(std::string(c.name) + (hostIdles ? ", editor-idle pumps" : ", the stand-in pumps"));
+      Start({.idle = hostIdles});
+      const unsigned long parent = host->session->Parent();
+      vst2host::Vst2Instance* plug = host->plug.get();
+      // The log's length when the host's call came, and once its close returned.
+      std::atomic<size_t> atCall{0}, afterClose{0};
+      plug->OnNextCall(c.closeIn, [&, plug] {
+        atCall.store(plug->Log().opcodes.size());
+        if (c.plugIn)
+          plug->Close();
+        else
+          plug->Dispatch(vst2::kEffEditClose);
+        afterClose.store(plug->Log().opcodes.size());
+      });
+      Click(kNextArrowX, kArrowY);
+      const auto start = std::chrono::steady_clock::now();
+      while ((afterClose.load() == 0 || !client.Children(parent).empty()) &&
+             std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
+        host->session->Wait(20);
+      ASSERT_NE(afterClose.load(), 0u) << "the host's call never came";
+      EXPECT_TRUE(client.Children(parent).empty()) << "the editor did not close";
+
+      const vst2host::HostLog log = plug->Log();
+      EXPECT_EQ(log.opcodes.at(atCall.load() - 1), c.closeIn);
+      EXPECT_EQ(afterClose.load(), atCall.load()) << "calls made by the close itself";
+      const std::vector<int32_t> later(log.opcodes.begin() + static_cast<std::ptrdiff_t>(afterClose.load()),
+                                       log.opcodes.end());
+      if (c.plugIn)
+        EXPECT_TRUE(later.empty()) << later.size() << " calls after the close, the first " << later.front();
+      else
+      {
+        for (const int32_t opcode : later)
+          EXPECT_TRUE(opcode != vst2::kHostOpAutomate && opcode != vst2::kHostOpUpdateDisplay) << opcode;
+        // The plug-in lives on: the recall happened, a new editor opens and its recalls are told.
+        EXPECT_EQ(plug->ProgramName(), "Light");
+        host->session->Close();
+        ASSERT_TRUE(host->session->Open());
+        plug->ClearLog();
+        Click(kNextArrowX, kArrowY);
+        const auto again = std::chrono::steady_clock::now();
+        while (plug->Log().updateDisplays == 0 &&
+               std::chrono::steady_clock::now() - again < testsupport::kHangDeadline)
+          host->session->Wait(20);
+        EXPECT_EQ(plug->Log().updateDisplays, 1);
+      }
+      host->session->Close();
+      host.reset();
+    }
 }
 
 // Restores the host starts itself bring it nothing new: it knows the values it restored.

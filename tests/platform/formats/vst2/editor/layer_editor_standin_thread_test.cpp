@@ -116,5 +116,39 @@ TEST_F(LayerEditorTest, AHostClosingThePlugInInsideTheStandInPumpClosesOnTheTime
   EXPECT_NE(hookThread.load(), std::thread::id{});
   EXPECT_NE(hookThread.load(), std::this_thread::get_id());
 }
+
+// A host closing the editor from a callback of the editor's own call (its editor-idle, or the
+// stand-in pump on the timer's thread): the control whose handler made the callback, and the
+// rest of the editor, stay until that call has returned; then the editor closes, and the plug-in
+// lives on.
+TEST_F(LayerEditorTest, AHostClosingTheEditorInsideACallbackClosesItOnceTheCallHasReturned)
+{
+  for (const bool sendIdle : {true, false})
+  {
+    SCOPED_TRACE(sendIdle ? "editor-idle pumps" : "the stand-in pumps");
+    Editor& e = OpenEditor();
+    ASSERT_TRUE(e.plug);
+    vst2::AEffect* effect = e.plug->GetAEffect();
+    const int closesBefore = TestPlug::editorCloses.load();
+    std::atomic<int> closesInside{-1};
+    e.record->onAutomate = [&] {
+      effect->dispatcher(effect, vst2::kEffEditClose, 0, 0, nullptr, 0.f);
+      closesInside = TestPlug::editorCloses.load();
+    };
+    ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
+    const auto start = std::chrono::steady_clock::now();
+    while (TestPlug::editorCloses.load() == closesBefore &&
+           std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
+      Idle(e, 20, sendIdle);
+    EXPECT_EQ(closesInside.load(), closesBefore) << "closed inside the callback";
+    EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
+    client.Sync();
+    EXPECT_TRUE(client.Children(e.parent).empty());
+    EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 1.0);
+    EXPECT_EQ(e.plug->Dispatch(vst2::kEffEditOpen, 0, 0, AsParent(e.parent)), 1);
+    Idle(e, 40);
+    EXPECT_EQ(client.Children(e.parent).size(), 1u);
+  }
+}
 } // namespace
 } // namespace layereditor
