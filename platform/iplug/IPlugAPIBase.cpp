@@ -102,7 +102,8 @@ void IPlugAPIBase::OnPresetRecalled()
   for (int idx : TakeEditorRecallChanges())
   {
     if (HostCallsStopped()) return;
-    if (mHostCallbacks) mHostCallbacks->InformHostOfParamChange(idx, GetParam(idx)->GetNormalized());
+    const IParam* param = GetParam(idx);
+    if (param && mHostCallbacks) mHostCallbacks->InformHostOfParamChange(idx, param->GetNormalized());
   }
   if (HostCallsStopped()) return;
   if (mHostCallbacks) mHostCallbacks->InformHostOfPresetChange();

@@ -431,7 +431,15 @@ void FileWriter::Keep(int reader)
   // it was made there.
   const std::string base = mName.empty() ? std::string("output") : mName;
   const auto visible = [&base](unsigned n) {
-    return base + ".whole-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : std::string());
+    std::string name = base;
+    name += ".whole-";
+    name += std::to_string(::getpid());
+    if (n > 0)
+    {
+      name += '-';
+      name += std::to_string(n);
+    }
+    return name;
   };
   std::string name;
   if (mTempName.empty())
