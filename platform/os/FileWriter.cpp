@@ -281,14 +281,11 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
     const int tempFd = CreateTemp(mDirFd, true, mTempName, true);
     if (tempFd >= 0)
     {
-      mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
-      if (mTempDirFd < 0)
+      if (!KeepBeside(tempFd, folder))
       {
-        ::close(tempFd);
-        Abandon();
+        CloseAll();
         return false;
       }
-      mTempDir = folder;
       // What the old file is to its users would be lost with it: it is copied into instead.
       Use(mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd) ? Mode::kReplace : Mode::kCopyIn, tempFd);
       return true;
@@ -313,11 +310,16 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
   {
     // A new file in an append-only folder is made under its own name.
     const int fd = ::openat(mDirFd, mName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0 || !IsRegular(fd))
+    if (fd < 0)
     {
-      if (fd >= 0) ::close(fd);
-      if (fd >= 0) errno = EINVAL;
       CloseAll();
+      return false;
+    }
+    if (!IsRegular(fd))
+    {
+      ::close(fd);
+      CloseAll();
+      errno = EINVAL;
       return false;
     }
     Use(Mode::kStream, fd);
@@ -326,23 +328,32 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
   return true;
 }
 
+bool FileWriter::KeepBeside(int tempFd, const std::string& folder)
+{
+  // The new file's folder is the target's; its own handle, so either can be closed alone.
+  mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
+  if (mTempDirFd >= 0)
+  {
+    mTempDir = folder;
+    return true;
+  }
+  const int error = errno;
+  ::close(tempFd);
+  if (!mTempName.empty()) ::unlinkat(mDirFd, mTempName.c_str(), 0);
+  mTempName.clear();
+  errno = error;
+  return false;
+}
+
 bool FileWriter::MakeCopySource(bool beside, bool besideNamed, const std::string& folder)
 {
   if (beside && mDirFd >= 0)
   {
     const int fd = CreateTemp(mDirFd, besideNamed, mTempName);
-    if (fd >= 0)
+    if (fd >= 0 && KeepBeside(fd, folder))
     {
-      mTempDirFd = ::fcntl(mDirFd, F_DUPFD_CLOEXEC, 0);
-      if (mTempDirFd >= 0)
-      {
-        mTempDir = folder;
-        Use(Mode::kCopyIn, fd);
-        return true;
-      }
-      ::close(fd);
-      if (!mTempName.empty()) ::unlinkat(mDirFd, mTempName.c_str(), 0);
-      mTempName.clear();
+      Use(Mode::kCopyIn, fd);
+      return true;
     }
   }
   const std::string temporary = TemporaryFolder();

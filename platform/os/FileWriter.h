@@ -86,6 +86,9 @@ private:
   // The new file for a copy into the target: beside it where the folder takes one, else in the
   // temporary folder. False when none can be made anywhere.
   bool MakeCopySource(bool beside, bool besideNamed, const std::string& folder);
+  // Takes the new file just made in the target's folder; false (the file closed and gone) when
+  // the folder's handle cannot be duplicated.
+  bool KeepBeside(int tempFd, const std::string& folder);
   void Use(Mode mode, int fd);
   bool NameTemp(const std::string& name);
   bool CopyIntoTarget(int from);

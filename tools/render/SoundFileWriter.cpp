@@ -132,10 +132,10 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
       autoRf64 = needs < 0;
     }
   }
-  mLimit = Has32BitSizes(written.format & SF_FORMAT_TYPEMASK) ? limit : INT64_MAX;
-  const std::string tooLarge = format.name + " holds at most " + SizeText(mLimit) +
+  const int64_t holds = Has32BitSizes(written.format & SF_FORMAT_TYPEMASK) ? limit : INT64_MAX;
+  const std::string tooLarge = format.name + " holds at most " + SizeText(holds) +
                                "; RF64, W64, CAF and FLAC hold more (--format)";
-  if (needs > mLimit)
+  if (needs > holds)
   {
     error = "cannot write " + shown + ": " + std::to_string(frames) + " frames need more than " + tooLarge;
     return false;
@@ -160,7 +160,7 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
     return false;
   }
   mTarget = std::make_unique<Target>(mOut.Fd(), stop);
-  mTarget->limit = mLimit;
+  mTarget->limit = holds;
   if (!mTarget->io.Seekable() && !StreamsFrontToBack(format))
   {
     error = "cannot write " + shown + ": " + format.name +

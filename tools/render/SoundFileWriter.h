@@ -55,7 +55,6 @@ private:
   OutputFormat mFormat;
   int mChannels = 0;
   int64_t mClipped = 0;
-  int64_t mLimit = 0;     // bytes the format holds
   std::string mTooLarge; // what to say when the render passes them
 };
 } // namespace render

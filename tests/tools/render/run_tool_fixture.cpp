@@ -120,19 +120,7 @@ std::vector<char*> Argv(const std::vector<std::string>& args, bool asUser)
 // The environment, with the user's own data folder for a run as "nobody".
 struct Environment
 {
-  explicit Environment(const ToolOptions& options) : Environment(options.asUser)
-  {
-    for (const auto& entry : options.environment)
-    {
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      std::erase_if(strings, [&name](const std::string& s) { return s.rfind(name, 0) == 0; });
-      strings.push_back(entry);
-    }
-    pointers.clear();
-    for (auto& s : strings) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-  }
-  explicit Environment(bool asUser)
+  explicit Environment(const ToolOptions& options)
   {
     const auto replaced = [](const char* entry) {
       if (std::strncmp(entry, "XDG_DATA_HOME=", 14) == 0) return true;
@@ -141,11 +129,18 @@ struct Environment
       return false;
     };
     for (char** e = environ; *e; ++e)
-      if (!asUser || !replaced(*e)) strings.emplace_back(*e);
-    if (asUser)
+      if (!options.asUser || !replaced(*e)) strings.emplace_back(*e);
+    if (options.asUser)
     {
       strings.push_back("XDG_DATA_HOME=" + UserCopy::Get().home);
       for (const auto& option : UserCopy::Get().sanitizerOptions) strings.push_back(option);
+    }
+    // A row's own entries replace any of the same name.
+    for (const auto& entry : options.environment)
+    {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      std::erase_if(strings, [&name](const std::string& s) { return s.rfind(name, 0) == 0; });
+      strings.push_back(entry);
     }
     for (auto& s : strings) pointers.push_back(s.data());
     pointers.push_back(nullptr);
@@ -226,7 +221,7 @@ std::string TempName(const char* what)
 ToolResult RunOnTerminal(const std::vector<std::string>& args)
 {
   const auto argv = Argv(args, false);
-  const Environment env(false);
+  const Environment env{ToolOptions{}};
   int master = -1;
   const int pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) Exec(argv, env);
