@@ -92,4 +92,20 @@ bool CarryAttributes(int from, int to)
   // Mode last: setting an ACL rewrites the group bits and may clear the set-group-id bit.
   return ::fchmod(to, old.st_mode & 07777) == 0;
 }
+
+bool CarryAccess(int from, int to)
+{
+  static const std::string kAcl = "system.posix_acl_access";
+  struct stat st;
+  if (::fstat(from, &st) != 0) return false;
+  std::string acl;
+  if (GetValue(from, kAcl, acl))
+  {
+    if (::fsetxattr(to, kAcl.c_str(), acl.data(), acl.size(), 0) != 0) return false;
+  }
+  else if (errno != ENODATA && errno != ENOTSUP)
+    return false;
+  // Mode last, as an ACL rewrites the group bits.
+  return ::fchmod(to, st.st_mode & 0777) == 0;
+}
 } // namespace os

@@ -10,4 +10,9 @@ namespace os
 // False with errno when the owner, group, mode, a user attribute or the ACL could not be carried
 // over: only writing into the old file keeps them then.
 bool CarryAttributes(int from, int to);
+
+// Gives the file open as to the mode (permission bits only) and the access ACL of the file open as
+// from, so a copy kept beside a file is no more open than that file. Where the ACL cannot be set,
+// to keeps its own mode; false then.
+bool CarryAccess(int from, int to);
 } // namespace os

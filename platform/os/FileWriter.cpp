@@ -1,7 +1,9 @@
 #include "platform/os/FileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -46,16 +48,19 @@ std::atomic<unsigned>& Counter()
 // give it one.
 bool NamelessCanBeNamed() { return ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0; }
 
+// The mode of a new file that is only copied from: its owner's alone, whatever the target is.
+constexpr mode_t kOwnerOnly = 0600;
+
 // A new, empty file in the folder, readable so that it can be copied into the target: nameless
 // where the file system allows it (and, when it must be renamed over the target, it can be
 // named), so that it goes with the process however that ends; else under a temporary name when
 // mayName. -1 with errno when none can be made there.
-int CreateTemp(int dirFd, bool mayName, std::string& name, bool toBeNamed = false)
+int CreateTemp(int dirFd, bool mayName, std::string& name, bool toBeNamed = false, mode_t mode = kOwnerOnly)
 {
   name.clear();
   if (!toBeNamed || NamelessCanBeNamed())
   {
-    const int nameless = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int nameless = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (nameless >= 0 || !mayName) return nameless;
   }
   if (!mayName)
@@ -66,7 +71,7 @@ int CreateTemp(int dirFd, bool mayName, std::string& name, bool toBeNamed = fals
   for (int attempt = 0; attempt < 16; ++attempt)
   {
     const std::string candidate = TempName(Counter().fetch_add(1));
-    const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0)
     {
       name = candidate;
@@ -99,13 +104,31 @@ bool LinkAs(int fd, int dirFd, NameFor nameFor, std::string& name)
   return false;
 }
 
+// What a signal does to a call: fails it with EINTR, or, once the copy into the target has begun,
+// nothing (the call is made again), so the target ends whole.
+enum class OnSignal
+{
+  kFail,
+  kFinish,
+};
+
+template <typename Call>
+auto Retried(OnSignal onSignal, Call call)
+{
+  for (;;)
+  {
+    const auto r = call();
+    if (r >= 0 || errno != EINTR || onSignal == OnSignal::kFail) return r;
+  }
+}
+
 // Writes all of data at offset, resuming after short writes; a FIFO or device takes it where it
-// is (offset < 0). A signal fails it with EINTR.
-bool WriteFully(int fd, const char* p, size_t left, off_t offset)
+// is (offset < 0).
+bool WriteFully(int fd, const char* p, size_t left, off_t offset, OnSignal onSignal = OnSignal::kFail)
 {
   while (left > 0)
   {
-    const ssize_t n = offset < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, offset);
+    const ssize_t n = Retried(onSignal, [&] { return offset < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, offset); });
     if (n < 0) return false;
     if (n == 0)
     {
@@ -119,17 +142,35 @@ bool WriteFully(int fd, const char* p, size_t left, off_t offset)
   return true;
 }
 
+// Where nothing can be reserved (ext2, some network file systems): the room the file system says
+// is free must hold what the write adds to the blocks fd has, with a share on top for the blocks
+// that map them. A file system that tells no figures (ramfs) is written as a plain open would.
+bool RoomFor(int fd, const struct stat& st, off_t size)
+{
+  struct statvfs vfs;
+  if (::fstatvfs(fd, &vfs) != 0 || vfs.f_blocks == 0 || vfs.f_frsize == 0) return true;
+  const auto held = static_cast<uint64_t>(st.st_blocks) * 512;
+  const auto wanted = static_cast<uint64_t>(size);
+  if (wanted <= held) return true;
+  const uint64_t adds = wanted - held;
+  const uint64_t needs = adds + adds / 128 + 4 * uint64_t{vfs.f_frsize};
+  // Blocks kept for root count for root alone.
+  const uint64_t free = uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * vfs.f_frsize;
+  if (needs <= free) return true;
+  errno = ENOSPC;
+  return false;
+}
+
 // Room for size bytes from the start of fd before any of its bytes change, holes of a sparse file
-// included: a full disk fails here with the file as it was. Where the file system reserves
-// nothing the write goes on as a plain open's would.
-bool Reserve(int fd, off_t size)
+// included: a full disk fails here with the file as it was.
+bool Reserve(int fd, off_t size, OnSignal onSignal = OnSignal::kFail)
 {
   if (size <= 0) return true;
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
-  if (::fallocate(fd, 0, 0, size) == 0) return true;
+  if (Retried(onSignal, [&] { return ::fallocate(fd, 0, 0, size); }) == 0) return true;
   const int error = errno;
-  if (error == EOPNOTSUPP || error == ENOSYS) return true;
+  if (error == EOPNOTSUPP || error == ENOSYS) return RoomFor(fd, st, size);
   struct stat now;
   if (::fstat(fd, &now) == 0 && now.st_size != st.st_size) (void)::ftruncate(fd, st.st_size);
   errno = error;
@@ -179,6 +220,7 @@ void FileWriter::CloseAll()
 
 void FileWriter::Use(Mode mode, int fd)
 {
+  mNameCanGo = true;
   mMode = mode;
   mFd = fd;
   mInPlace = mode == Mode::kStream;
@@ -278,7 +320,8 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
   bool besideRefused = false;
   if (!(exists && st.st_nlink > 1) && !appendOnly)
   {
-    const int tempFd = CreateTemp(mDirFd, true, mTempName, true);
+    // The replacement gets the old file's mode, or a new file's.
+    const int tempFd = CreateTemp(mDirFd, true, mTempName, true, 0666);
     if (tempFd >= 0)
     {
       if (!KeepBeside(tempFd, folder))
@@ -286,8 +329,15 @@ bool FileWriter::OpenRegular(const std::string& target, bool exists)
         CloseAll();
         return false;
       }
-      // What the old file is to its users would be lost with it: it is copied into instead.
-      Use(mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd) ? Mode::kReplace : Mode::kCopyIn, tempFd);
+      // What the old file is to its users would be lost with it: it is copied into instead, from
+      // a file of its owner's alone.
+      const bool replace = mTargetFd < 0 || CarryAttributes(mTargetFd, tempFd);
+      Use(replace ? Mode::kReplace : Mode::kCopyIn, tempFd);
+      if (!replace && ::fchmod(tempFd, kOwnerOnly) != 0)
+      {
+        Abandon();
+        return false;
+      }
       return true;
     }
     // Only an existing file the user may write is written into when no new file can be made.
@@ -353,6 +403,7 @@ bool FileWriter::MakeCopySource(bool beside, bool besideNamed, const std::string
     if (fd >= 0 && KeepBeside(fd, folder))
     {
       Use(Mode::kCopyIn, fd);
+      mNameCanGo = besideNamed;
       return true;
     }
   }
@@ -414,32 +465,41 @@ bool FileWriter::CopyIntoTarget(int from)
       return false;
     }
   }
+  // One copy into the file at a time: another writer's waits (a signal ends the wait, with the
+  // target as it was), so the target ends as one whole contents. A file system without such locks
+  // is copied into unlocked.
+  if (::flock(mTargetFd, LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return false;
   struct stat st;
   if (::fstat(from, &st) != 0 || !Reserve(mTargetFd, st.st_size)) return false;
-  mInPlace = true; // from here on the target changes
+  // From here on the target changes, and the copy finishes whatever signal comes.
+  mInPlace = true;
   std::vector<char> buf(size_t{1} << 20);
   for (off_t at = 0; at < st.st_size;)
   {
-    const ssize_t n = ::pread(from, buf.data(), buf.size(), at);
+    const ssize_t n = Retried(OnSignal::kFinish, [&] { return ::pread(from, buf.data(), buf.size(), at); });
     if (n < 0) return false;
     if (n == 0)
     {
       errno = EIO;
       return false;
     }
-    if (!WriteFully(mTargetFd, buf.data(), static_cast<size_t>(n), at)) return false;
+    if (!WriteFully(mTargetFd, buf.data(), static_cast<size_t>(n), at, OnSignal::kFinish)) return false;
     at += n;
   }
-  if (::ftruncate(mTargetFd, st.st_size) != 0 || ::fsync(mTargetFd) != 0) return false;
+  if (Retried(OnSignal::kFinish, [&] { return ::ftruncate(mTargetFd, st.st_size); }) != 0 ||
+      Retried(OnSignal::kFinish, [&] { return ::fsync(mTargetFd); }) != 0)
+    return false;
   const int fd = mTargetFd;
   mTargetFd = -1;
   return ::close(fd) == 0;
 }
 
-void FileWriter::Keep(int reader)
+std::string FileWriter::NameWhole(int reader, bool kept)
 {
-  // The only whole copy of the new contents: under a name the user sees, beside the target where
-  // it was made there.
+  // A name in a folder that keeps every entry could never go again: there only a kept file gets one.
+  if (!kept && !mNameCanGo) return {};
+  // The only whole copy of the new contents while the target is being copied into: under a name
+  // the user sees, beside the target where it was made there, and no more open than the target.
   const std::string base = mName.empty() ? std::string("output") : mName;
   const auto visible = [&base](unsigned n) {
     std::string name = base;
@@ -455,7 +515,7 @@ void FileWriter::Keep(int reader)
   std::string name;
   if (mTempName.empty())
   {
-    if (!LinkAs(reader, mTempDirFd, visible, name)) return;
+    if (!LinkAs(reader, mTempDirFd, visible, name)) return {};
   }
   else
   {
@@ -464,7 +524,8 @@ void FileWriter::Keep(int reader)
     if (::renameat2(mTempDirFd, mTempName.c_str(), mTempDirFd, name.c_str(), RENAME_NOREPLACE) != 0) name = mTempName;
     mTempName.clear();
   }
-  mKept = mTempDir + kPathSeparator + name;
+  if (mElsewhere.empty() && mTargetFd >= 0) (void)CarryAccess(mTargetFd, reader);
+  return name;
 }
 
 bool FileWriter::Commit()
@@ -516,9 +577,21 @@ bool FileWriter::Commit()
     }
   }
   // Copied into the target: where it cannot be replaced, or where the folder refused the rename
-  // (a mounted target, a sticky or append-only folder).
-  if (error == 0 && !placed && check(CopyIntoTarget(reader))) placed = true;
-  if (!placed && mInPlace && reader >= 0) Keep(reader);
+  // (a mounted target, a sticky or append-only folder). The new file is named first, so a kill
+  // during the copy leaves it; the name goes once the copy is whole and synced, or when the copy
+  // failed before the target changed.
+  if (error == 0 && !placed)
+  {
+    std::string whole = NameWhole(reader, false);
+    placed = check(CopyIntoTarget(reader));
+    if (mInPlace && !placed)
+    {
+      if (whole.empty()) whole = NameWhole(reader, true);
+      if (!whole.empty()) mKept = mTempDir + kPathSeparator + whole;
+    }
+    else if (!whole.empty() && ::unlinkat(mTempDirFd, whole.c_str(), 0) != 0)
+      (void)::ftruncate(reader, 0); // it cannot go, so at least it holds nothing
+  }
   if (!mTempName.empty() && ::unlinkat(mTempDirFd, mTempName.c_str(), 0) != 0 && reader >= 0)
     (void)::ftruncate(reader, 0); // it cannot go, so at least it holds nothing
   mTempName.clear();

@@ -20,8 +20,9 @@ enum class NonRegularTarget
 // copied into the target at the end with room for all of it reserved first. A new file is
 // nameless where the file system allows (O_TMPFILE), so a killed process leaves nothing. Only a
 // device or FIFO, or a target for which no new file can be made anywhere, is written straight.
-// No call is retried after a signal: one that a signal interrupts fails with errno EINTR, so a
-// caller whose handlers do not restart calls sees its flag at once.
+// A new file that is only copied from is its owner's alone. No call is retried after a signal:
+// one that a signal interrupts fails with errno EINTR, so a caller whose handlers do not restart
+// calls sees its flag at once; only a copy into the target, once begun, finishes.
 class FileWriter
 {
 public:
@@ -64,10 +65,13 @@ public:
   bool Truncate();
 
   // Syncs and closes, then gives the new file the target's place: renamed over it, or copied into
-  // it, room reserved first (also where the folder refuses the rename: a mounted or another user's
-  // target, an append-only folder). False when any of it failed; the target is then as it was
-  // unless InPlace() says otherwise. Nothing of the new file is left either way, but for a copy
-  // that failed part-way: then the new file is kept (Kept()).
+  // it (also where the folder refuses the rename: a mounted or another user's target, an
+  // append-only folder). A copy names the new file first (TARGET.whole-PID, with the target's mode
+  // and ACL beside it, its owner's alone in the temporary folder), so a kill during the copy
+  // leaves it; it holds the target's lock (flock) while it runs, and has room for all of it
+  // reserved, or, where nothing can be reserved, the free room checked first. False when any of it
+  // failed; the target is then as it was unless InPlace() says otherwise. Nothing of the new file
+  // is left either way, but for a copy that failed part-way: then the new file is kept (Kept()).
   bool Commit();
   // Drops a write that will not be committed: a new file is removed. errno is kept.
   void Abandon();
@@ -92,7 +96,9 @@ private:
   void Use(Mode mode, int fd);
   bool NameTemp(const std::string& name);
   bool CopyIntoTarget(int from);
-  void Keep(int reader);
+  // Gives the new file (read through reader) a name the user sees; "" when it cannot have one,
+  // or, unless it is to be kept, when that name could not be removed again.
+  std::string NameWhole(int reader, bool kept);
   void CloseAll();
 
   Mode mMode = Mode::kNone;
@@ -103,6 +109,7 @@ private:
   bool mInPlace = false;
   bool mRegular = false;
   bool mFifo = false;
+  bool mNameCanGo = true; // the new file's folder lets a name given to it be removed
   std::string mName;     // the target's name in its folder
   std::string mTempName; // the new file's name in its folder; "" while it has none
   std::string mTempDir;  // the new file's folder, for messages

@@ -151,11 +151,11 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
     error = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
   }
-  // From here on a stop leaves a target written straight emptied.
+  // From here on a stop leaves a target written straight emptied, and every failure says so.
   mInPlace = mOut.InPlace();
   if (!mOut.Truncate())
   {
-    error = "cannot write " + shown + ": " + std::strerror(errno);
+    error = "cannot write " + shown + ": " + std::strerror(errno) + "; " + Leftover();
     Discard();
     return false;
   }
@@ -178,6 +178,8 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
   {
     error = "cannot write " + shown + ": " +
             (mTarget->io.Error() != 0 ? Reason(mTarget->io.Error()) : sf_strerror(mFile ? Handle(mFile) : nullptr));
+    // The header went straight into the target.
+    if (mInPlace) error += "; " + Leftover();
     Discard();
     return false;
   }
