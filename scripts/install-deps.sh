@@ -11,7 +11,8 @@ packages=(
   libx11-dev
 )
 # The test command: GoogleTest and Google Benchmark, clang with libFuzzer, sox, Ardour as a
-# second host, getfacl/setfacl and getfattr/setfattr for the file-keeping checks, Xvfb and XTest
+# second host, getfacl/setfacl and getfattr/setfattr for the file-keeping checks, mkfs.ext2 and
+# mount for a file system that reserves no room (ext2 on a loop device), Xvfb and XTest
 # for the editor's window tests. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
 # beside the native ones; GoogleTest is built from /usr/src/googletest inside that build) and
 # runs its tests under qemu-i386 where the kernel cannot run i386 programs itself.
@@ -20,6 +21,7 @@ test_packages=(
   clang libclang-rt-14-dev
   g++-multilib
   sox python3 ardour
+  e2fsprogs mount util-linux
   acl attr
   qemu-user
   xvfb libxtst6

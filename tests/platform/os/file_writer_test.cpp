@@ -18,6 +18,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -133,6 +134,21 @@ struct Scene
     if (!PrivateMounts() || ::mount(type, where.c_str(), type, 0, options) != 0)
     {
       unavailable = std::string("cannot mount ") + type + ": " + std::strerror(errno);
+      return;
+    }
+    undo.push_back([where] { ::umount2(where.c_str(), MNT_DETACH); });
+  }
+  // An ext2 of 8 MB from an image beside it: a file system that reserves no room but keeps ACLs.
+  void MountExt2(const char* at)
+  {
+    const std::string where = *this / at;
+    const std::string image = where + ".img";
+    fs::create_directory(where);
+    const std::string command = "truncate -s 8M '" + image + "' && mkfs.ext2 -q -F -m 0 '" + image +
+                                "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + where + "' 2>/dev/null";
+    if (!PrivateMounts() || std::system(command.c_str()) != 0)
+    {
+      unavailable = "cannot mount an ext2 here (mkfs.ext2, a loop device)";
       return;
     }
     undo.push_back([where] { ::umount2(where.c_str(), MNT_DETACH); });
@@ -734,43 +750,91 @@ TEST(FileWriter, ARenameRefusedAtTheEndCopiesIntoTheTarget)
 }
 
 // The copy into a target that is written into fails part-way (here a file size limit that holds
-// the copy but not the new file, made before it; on a file system that reserves no room): the
-// target is said to be changed, and the new file, the only whole copy, stays under a name of
-// its own beside it.
+// the new file, made before it, but not the copy; on a file system that reserves no room): the
+// target is said to be changed, and the new file, the only whole copy, stays under a name of its
+// own: beside the target, as open as the target, or in the temporary folder, its owner's alone.
 TEST(FileWriter, ACopyThatFailsPartWayKeepsTheWholeNewFile)
 {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system that reserves no room";
-  Scene s;
-  s.Mount("ramfs", "", "ram");
-  if (!s.unavailable.empty()) GTEST_SKIP() << s.unavailable;
-  const std::string target = s / "ram/f.kpf";
-  WriteFile(target, "old");
-  fs::create_hard_link(target, s / "ram/g.kpf");
-  int kept[2];
-  ASSERT_EQ(::pipe(kept), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0)
+  struct Case
   {
-    ::signal(SIGXFSZ, SIG_IGN);
-    os::FileWriter writer;
-    if (!writer.Open(target, os::NonRegularTarget::kRefuse) || writer.InPlace() || !writer.WriteAll(kBig)) ::_exit(2);
-    const rlimit limit{4096, 4096};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
-    if (writer.Commit() || errno != EFBIG || !writer.InPlace()) ::_exit(4);
-    const std::string& path = writer.Kept();
-    ::_exit(::write(kept[1], path.data(), path.size()) == static_cast<ssize_t>(path.size()) ? 0 : 5);
+    const char* what;
+    bool inTemporaryFolder; // the target's folder takes no new file from its writer
+    mode_t keptMode;
+    bool keptAcl;
+  };
+  const Case cases[] = {
+    {"beside a hard-linked 0640 target with an ACL", false, 0640, true},
+    {"in the temporary folder, for a 0666 target in a folder its writer may not write", true, 0600, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    s.MountExt2("disk");
+    if (!s.unavailable.empty()) GTEST_SKIP() << s.unavailable;
+    const std::string folder = c.inTemporaryFolder ? s / "disk/ro" : s / "disk";
+    const std::string target = folder + "/f.kpf";
+    const std::string temporary = s / "tmp";
+    fs::create_directories(folder);
+    fs::create_directory(temporary);
+    ::chmod(temporary.c_str(), 01777);
+    WriteFile(target, "old");
+    if (c.inTemporaryFolder)
+    {
+      ::chmod(target.c_str(), 0666);
+      ::chmod(folder.c_str(), 0555);
+    }
+    else
+    {
+      fs::create_hard_link(target, folder + "/g.kpf");
+      s.SetXattr("disk/f.kpf", "system.posix_acl_access", kAcl);
+      if (!s.unavailable.empty()) GTEST_SKIP() << s.unavailable;
+      ::chmod(target.c_str(), 0640);
+    }
+    int kept[2];
+    ASSERT_EQ(::pipe(kept), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+      ::signal(SIGXFSZ, SIG_IGN);
+      ::setenv("TMPDIR", temporary.c_str(), 1);
+      if (c.inTemporaryFolder && !asuser::BecomeOrdinaryUser()) ::_exit(6);
+      os::FileWriter writer;
+      if (!writer.Open(target, os::NonRegularTarget::kRefuse) || writer.InPlace() || !writer.WriteAll(kBig)) ::_exit(2);
+      const rlimit limit{4096, 4096};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+      if (writer.Commit() || errno != EFBIG || !writer.InPlace()) ::_exit(4);
+      const std::string& path = writer.Kept();
+      ::_exit(::write(kept[1], path.data(), path.size()) == static_cast<ssize_t>(path.size()) ? 0 : 5);
+    }
+    ::close(kept[1]);
+    char buf[4096] = {};
+    const ssize_t n = ::read(kept[0], buf, sizeof(buf) - 1);
+    ::close(kept[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string path(buf, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    const std::string name = "f.kpf.whole-" + std::to_string(pid);
+    EXPECT_EQ(path, (c.inTemporaryFolder ? temporary : folder) + "/" + name);
+    EXPECT_EQ(ReadFile(path), kBig);
+    EXPECT_NE(ReadFile(target), "old");
+    EXPECT_EQ(ModeOf(path) & 07777, c.keptMode);
+    EXPECT_EQ(Xattrs(path).count("system.posix_acl_access"), c.keptAcl ? 1u : 0u);
+    if (c.keptAcl)
+    {
+      EXPECT_EQ(Xattrs(path), Xattrs(target));
+    }
+    if (c.inTemporaryFolder)
+    {
+      EXPECT_EQ(Entries(folder), std::vector<std::string>{"f.kpf"});
+      EXPECT_EQ(Entries(temporary), std::vector<std::string>{name});
+    }
+    else
+    {
+      EXPECT_EQ(Entries(folder), (std::vector<std::string>{"f.kpf", "f.kpf.whole-" + std::to_string(pid), "g.kpf", "lost+found"}));
+    }
   }
-  ::close(kept[1]);
-  char buf[4096] = {};
-  const ssize_t n = ::read(kept[0], buf, sizeof(buf) - 1);
-  ::close(kept[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
-  const std::string path(buf, static_cast<size_t>(std::max<ssize_t>(n, 0)));
-  EXPECT_EQ(path, s / ("ram/f.kpf.whole-" + std::to_string(pid)).c_str());
-  EXPECT_EQ(ReadFile(path), kBig);
-  EXPECT_NE(ReadFile(s / "ram/g.kpf"), "old");
-  EXPECT_EQ(Entries(s / "ram"), (std::vector<std::string>{"f.kpf", "f.kpf.whole-" + std::to_string(pid), "g.kpf"}));
 }

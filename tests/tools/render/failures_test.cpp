@@ -2,7 +2,10 @@
 // and leaves OUT as it was, or says that OUT is incomplete where it was written in place; nothing
 // else is left in the folder. What replaces a file keeps what sox keeps.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +30,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/os/AsUser.h"
@@ -102,21 +106,35 @@ std::string NobodyMayWriteAcl()
   return out;
 }
 
-// A file system with little room left: a tmpfs of 1 MB in a mount namespace of its own, held by
-// `unshare -m` for as long as this lives and reached through that process's root, so no mount
-// outlives the test. Root only; elsewhere a file size limit on the tool stands in for it.
+// What a small disk is: a tmpfs reserves room for a write, ext2 (like some network file systems)
+// reserves none.
+enum class DiskKind
+{
+  kTmpfs,
+  kExt2,
+};
+
+// A file system with little room left: a tmpfs of 1 MB, or an ext2 of 8 MB in an image beside
+// the mount point, in a mount namespace of its own, held by `unshare -m` for as long as this lives
+// and reached through that process's root, so no mount outlives the test (the loop device goes
+// with its mount). Root only; elsewhere a file size limit on the tool stands in for the tmpfs.
 class SmallDisk
 {
 public:
-  SmallDisk(const std::string& mountPoint, uint64_t leave)
+  SmallDisk(const std::string& mountPoint, uint64_t leave, DiskKind kind = DiskKind::kTmpfs)
   {
     if (::geteuid() != 0) return;
     int toHolder[2], fromHolder[2];
     if (::pipe(toHolder) != 0) return;
     if (::pipe(fromHolder) != 0) return;
-    const std::string script = "mount -t tmpfs -o size=1m tmpfs \"$0\" && echo ready && exec cat >/dev/null";
+    const std::string image = mountPoint + ".img";
+    const std::string script =
+      kind == DiskKind::kTmpfs
+        ? "mount -t tmpfs -o size=1m tmpfs \"$0\" && echo ready && exec cat >/dev/null"
+        : "truncate -s 8M \"$1\" && mkfs.ext2 -q -F -m 0 \"$1\" >/dev/null && mount -o loop \"$1\" \"$0\" && "
+          "echo ready && exec cat >/dev/null";
     std::vector<const char*> argv = {"unshare", "-m", "--propagation", "private", "sh", "-c", script.c_str(),
-                                     mountPoint.c_str(), nullptr};
+                                     mountPoint.c_str(), image.c_str(), nullptr};
     mPid = ::fork();
     if (mPid == 0)
     {
@@ -134,7 +152,7 @@ public:
     ::close(fromHolder[0]);
     if (!up) return;
     mPath = "/proc/" + std::to_string(mPid) + "/root" + mountPoint;
-    // All but `leave` bytes taken, with real blocks: a sparse file takes no room on a tmpfs.
+    // All but `leave` bytes taken, with real blocks: a sparse file takes no room.
     struct statvfs vfs{};
     const uint64_t room = ::statvfs(mPath.c_str(), &vfs) == 0 ? uint64_t{vfs.f_bavail} * vfs.f_frsize : 0;
     const int fd = ::open((mPath + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
@@ -281,6 +299,7 @@ enum class Stop
   kGroupSignal, // the producer's and the tool's group gets the signal mid-render
   kToolSignal,  // only the tool, while it waits (a stalled producer, a FIFO without reader)
   kKill,        // SIGKILL to the tool mid-render: no handler runs
+  kKillOnceNamed, // SIGKILL as soon as the whole render gets a name beside OUT, for its copy
 };
 
 // What OUT is afterwards.
@@ -303,6 +322,10 @@ struct Scene
   Stop stop = Stop::kNone;
   int signal = 0;
   std::string note; // how the row was set up here, when it could not be as asked
+  std::string skip; // why the row cannot run here
+  pid_t pid = 0;    // of the tool, once stopped
+  std::vector<std::string> secondArgs; // a second render run alongside, when not empty
+  rendertest::ToolResult secondRun;
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
   ~Scene()
@@ -313,15 +336,26 @@ struct Scene
       if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
   }
 
-  // A second of stereo noise beside the folder under test.
-  std::string Noise()
+  // Seconds of stereo noise (one unless told) beside the folder under test.
+  std::string Noise(int seconds = 1)
   {
-    const std::string path = tmp / "n.wav";
+    const std::string path = tmp / (seconds == 1 ? "n.wav" : "n" + std::to_string(seconds) + ".wav").c_str();
     std::mt19937 random(7);
     std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-    EXPECT_TRUE(rendertest::WriteLongSound(path, 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000,
+    EXPECT_TRUE(rendertest::WriteLongSound(path, 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                           48000 * static_cast<size_t>(seconds),
                                            [&](size_t, int) { return uniform(random); }));
     return path;
+  }
+  // OUT's folder on an ext2 (which reserves no room) with about `leave` bytes free; root only.
+  void FullExt2(uint64_t leave)
+  {
+    fs::create_directory(tmp / "ext2");
+    disk = std::make_unique<SmallDisk>(tmp / "ext2", leave, DiskKind::kExt2);
+    if (disk->Path().empty())
+      skip = ::geteuid() != 0 ? "needs root to mount an ext2" : "no ext2 could be mounted here (loop device, mkfs.ext2)";
+    else
+      dir = disk->Path();
   }
   // OUT's folder on a file system with about `leave` bytes of room, or a file size limit of
   // that much where no tmpfs can be mounted.
@@ -419,6 +453,44 @@ bool WaitsForReader(pid_t pid)
   return false;
 }
 
+// Watches a folder for a name that begins with a prefix: the whole render named for its copy.
+class WholeRenderNamed
+{
+public:
+  WholeRenderNamed(const std::string& folder, std::string prefix) : mPrefix(std::move(prefix))
+  {
+    mFd = ::inotify_init1(IN_CLOEXEC);
+    if (mFd >= 0) ::inotify_add_watch(mFd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~WholeRenderNamed()
+  {
+    if (mFd >= 0) ::close(mFd);
+  }
+  // True once `count` such names appeared; false after `seconds` without.
+  bool Wait(int seconds, int count = 1)
+  {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    alignas(inotify_event) char buf[4096];
+    while (mFd >= 0 && std::chrono::steady_clock::now() < until)
+    {
+      pollfd p{mFd, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(mFd, buf, sizeof(buf));
+      for (ssize_t at = 0; at < n;)
+      {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0 && std::string(e->name).rfind(mPrefix, 0) == 0 && --count == 0) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return false;
+  }
+
+private:
+  int mFd = -1;
+  std::string mPrefix;
+};
+
 // 1 s of noise into an existing OUT on a disk with `leave` bytes free.
 void FullDiskRender(Scene& s, uint64_t leave, const char* name)
 {
@@ -489,6 +561,73 @@ const Row kRows[] = {
      s.args = {in, s.out};
    },
    1, "File too large", After::kAsItWas, nullptr},
+  // Where nothing can be reserved, the free room decides before OUT changes.
+  {"no room reserved (ext2, 600 KB free): room for the new file beside a hard-linked OUT, not for the copy",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.FullExt2(600 * 1024);
+     if (!s.skip.empty()) return;
+     Precious(s, "out.wav");
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.args = {in, s.out};
+   },
+   1, "No space left on device; ", After::kAsItWas, nullptr},
+  // Once the render is whole it has a name until the copy into OUT is whole: a kill during the
+  // copy leaves it, as open as OUT.
+  {"SIGKILL during the copy into a hard-linked 0640 OUT: the whole render stays, named",
+   [](Scene& s) {
+     const std::string in = s.Noise(30);
+     Precious(s, "out.wav", 0640);
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.args = {in, s.out};
+     s.stop = Stop::kKillOnceNamed;
+   },
+   -1, "", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     const std::string kept = s.out + ".whole-" + std::to_string(s.pid);
+     rendertest::Sound whole;
+     ASSERT_TRUE(rendertest::ReadSound(kept, whole)) << kept;
+     EXPECT_EQ(whole.Frames(), 30u * 48000u);
+     EXPECT_EQ(StateOf(kept).mode & 07777, 0640u);
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_EQ(now.links, 2u);
+   }},
+  // Each copy holds OUT's lock: OUT ends as one of the two renders, not a mix of both, and the
+  // copies wait for a lock another holds.
+  {"two renders into one hard-linked OUT whose lock is held first: both wait, OUT ends as one",
+   [](Scene& s) {
+     const std::string in = s.Noise(20);
+     fs::create_directory(s / "alone");
+     for (const char* name : {"alone/a.wav", "alone/b.wav"})
+     {
+       const std::string alone = s / name;
+       const bool quieter = std::string(name) == "alone/b.wav";
+       std::vector<std::string> args = {in, alone};
+       if (quieter) args.insert(args.end(), {"--set", "Output Trim=-6"});
+       EXPECT_EQ(rendertest::RunTool(args).exitCode, 0);
+     }
+     Precious(s, "out.wav");
+     fs::create_hard_link(s.out, s / "other-name.wav");
+     s.args = {in, s.out};
+     s.secondArgs = {in, s.out, "--set", "Output Trim=-6"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(s.secondRun.exitCode, 0) << s.secondRun.err;
+     const bool one = now.bytes == ReadFile(s / "alone/a.wav") || now.bytes == ReadFile(s / "alone/b.wav");
+     EXPECT_TRUE(one) << "OUT is neither render whole";
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_EQ(ReadFile(s / "other-name.wav"), now.bytes);
+   }},
+  // A device written straight is changed by the header already.
+  {"render n.wav /dev/full --format AU",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = "/dev/full";
+     s.args = {in, s.out, "--format", "AU"};
+   },
+   1, "cannot write /dev/full: No space left on device; /dev/full was written in place and is incomplete",
+   After::kChecked, nullptr},
   // An interrupt is never a success.
   {"producer | render - out.wav, SIGINT to the group", [](Scene& s) { InterruptedRender(s, SIGINT); }, 130,
    "interrupted; ", After::kAsItWas, nullptr},
@@ -782,10 +921,38 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
     if (s.options.asUser) asuser::GiveToUser(s.tmp.Path());
     const FileState before = StateOf(s.out);
 
+    if (!s.skip.empty())
+    {
+      std::printf("%-72s not run: %s\n", row.what, s.skip.c_str());
+      continue;
+    }
     rendertest::ToolResult run;
-    if (s.stop == Stop::kNone)
+    if (!s.secondArgs.empty())
+    {
+      // OUT's lock taken first, as a copy under way holds it: both renders, whole and named, wait
+      // for it with OUT as it was, then copy one after the other.
+      const int held = ::open(s.out.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(::flock(held, LOCK_EX), 0);
+      WholeRenderNamed named(s.dir, fs::path(s.out).filename().string() + ".whole-");
+      rendertest::RunningTool first(s.args, s.options), second(s.secondArgs, s.options);
+      EXPECT_TRUE(named.Wait(60, 2)) << "the two whole renders never got their names";
+      EXPECT_EQ(StateOf(s.out).bytes, before.bytes) << "OUT changed while its lock was held";
+      ::close(held);
+      run = first.Wait(60);
+      s.secondRun = second.Wait(60);
+    }
+    else if (s.stop == Stop::kNone)
     {
       run = rendertest::RunTool(s.args, s.options);
+    }
+    else if (s.stop == Stop::kKillOnceNamed)
+    {
+      WholeRenderNamed named(s.dir, fs::path(s.out).filename().string() + ".whole-");
+      rendertest::RunningTool tool(s.args, s.options);
+      s.pid = tool.Pid();
+      EXPECT_TRUE(named.Wait(30)) << "the whole render never got a name";
+      tool.Signal(SIGKILL);
+      run = tool.Wait(30);
     }
     else
     {
