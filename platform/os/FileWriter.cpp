@@ -515,6 +515,8 @@ bool FileWriter::Commit()
         check(false);
     }
   }
+  // Through the caller's own descriptor, where it stands.
+  if (error == 0 && mMode == Mode::kThrough && check(CopyThroughDescriptor(reader))) placed = true;
   // Copied into the target: where it cannot be replaced, or where the folder refused the rename
   // (a mounted target, a sticky or append-only folder).
   if (error == 0 && !placed && check(CopyIntoTarget(reader))) placed = true;

@@ -100,7 +100,7 @@ std::string SoundFileWriter::Reason(int error) const
   return reason;
 }
 
-bool SoundFileWriter::Open(const std::string& path, const std::string& shown, const OutputFormat& format, int rate,
+bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format, int rate,
                            int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
 {
   Discard();
@@ -141,12 +141,14 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
     return false;
   }
   std::error_code ec;
-  if (fs::is_directory(path, ec))
+  if (fd < 0 && fs::is_directory(path, ec))
   {
     error = "cannot write " + shown + ": it is a folder";
     return false;
   }
-  if (!mOut.Open(path, os::NonRegularTarget::kWriteInto))
+  const bool opened = fd >= 0 ? mOut.OpenDescriptor(fd, os::NonRegularTarget::kWriteInto)
+                              : mOut.Open(path, os::NonRegularTarget::kWriteInto);
+  if (!opened)
   {
     error = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
