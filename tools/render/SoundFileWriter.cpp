@@ -150,7 +150,8 @@ bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& s
                               : mOut.Open(path, os::NonRegularTarget::kWriteInto);
   if (!opened)
   {
-    error = "cannot write " + shown + ": " + std::strerror(errno);
+    // Said as for a folder named by its path.
+    error = "cannot write " + shown + ": " + (fd >= 0 && errno == EISDIR ? "it is a folder" : std::strerror(errno));
     return false;
   }
   // From here on a stop leaves a target written straight emptied.
