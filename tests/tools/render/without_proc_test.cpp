@@ -17,8 +17,15 @@
 
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(WithoutProc, StandardOutputIntoAPipe)
 {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' run time needs /proc (LeakSanitizer stops without it)";
   if (::geteuid() != 0) GTEST_SKIP() << "unmounting /proc, even in a mount namespace of its own, needs root";
   if (!std::string(OMB_TOOL_EMULATOR).empty()) GTEST_SKIP() << "the build's emulator reads /proc";
   if (std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0)
