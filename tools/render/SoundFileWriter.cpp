@@ -100,8 +100,8 @@ std::string SoundFileWriter::Reason(int error) const
   return reason;
 }
 
-bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format, int rate,
-                           int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
+bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format,
+                           int rate, int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
 {
   Discard();
   mPath = shown;

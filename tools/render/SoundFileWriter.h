@@ -29,8 +29,8 @@ public:
   // written where its open file stands, never reopened by name. frames: the frames that will be
   // written, -1 when unknown. A length that the format cannot hold fails here. shown names the
   // target in messages. Once stop is raised no more is written, and Commit commits nothing.
-  bool Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format, int rate, int channels,
-            int64_t frames, std::string& error, const std::atomic<bool>* stop = nullptr);
+  bool Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format, int rate,
+            int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop = nullptr);
   bool Write(const double* interleaved, int64_t frames, std::string& error);
   bool Commit(std::string& error);
 

@@ -56,7 +56,8 @@ TEST(FileWriterThroughDescriptor, RegularFileTakesTheContentsWhereItsOffsetStand
   };
   const Case cases[] = {
     {"at byte 0: cut after the new contents", 0, -1, kOld, kNew},
-    {"past its start: the bytes before and after stay", 0, 5, kOld, kOld.substr(0, 5) + kNew + kOld.substr(5 + kNew.size())},
+    {"past its start: the bytes before and after stay", 0, 5, kOld,
+     kOld.substr(0, 5) + kNew + kOld.substr(5 + kNew.size())},
     {"appending: after the old bytes", O_APPEND, -1, kOld, kOld + kNew},
     {"appending to an empty file: the new contents alone", O_APPEND, -1, "", kNew},
   };
@@ -84,7 +85,8 @@ TEST(FileWriterThroughDescriptor, RegularFileTakesTheContentsWhereItsOffsetStand
     EXPECT_EQ(ReadFile(file), c.after);
     // The caller's offset moved past the new contents: its next write follows them.
     ASSERT_EQ(::write(fd, "+", 1), 1);
-    const size_t end = c.flags & O_APPEND ? c.after.size() : static_cast<size_t>(std::max<off_t>(c.seekTo, 0)) + kNew.size();
+    const size_t end =
+      c.flags & O_APPEND ? c.after.size() : static_cast<size_t>(std::max<off_t>(c.seekTo, 0)) + kNew.size();
     EXPECT_EQ(ReadFile(file).substr(0, end + 1), c.after.substr(0, end) + "+");
     EXPECT_EQ(::close(fd), 0);
     EXPECT_TRUE(filechecks::Entries(tmp / "t").empty());
