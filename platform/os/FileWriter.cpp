@@ -1,23 +1,24 @@
 #include "platform/os/FileWriter.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/os/FileAttributes.h"
 #include "platform/os/Files.h"
 #include "platform/os/LinkWalk.h"
+#include "platform/os/WriteIo.h"
 
 namespace os
 {
+using writeio::OnSignal;
+using writeio::Retried;
+
 namespace
 {
 // A folder whose entries can be added but not renamed or removed: a new file made in it would stay.
@@ -101,79 +102,6 @@ bool LinkAs(int fd, int dirFd, NameFor nameFor, std::string& name)
     }
     if (errno != EEXIST) return false;
   }
-  return false;
-}
-
-// What a signal does to a call: fails it with EINTR, or, once the copy into the target has begun,
-// nothing (the call is made again), so the target ends whole.
-enum class OnSignal
-{
-  kFail,
-  kFinish,
-};
-
-template <typename Call>
-auto Retried(OnSignal onSignal, Call call)
-{
-  for (;;)
-  {
-    const auto r = call();
-    if (r >= 0 || errno != EINTR || onSignal == OnSignal::kFail) return r;
-  }
-}
-
-// Writes all of data at offset, resuming after short writes; a FIFO or device takes it where it
-// is (offset < 0).
-bool WriteFully(int fd, const char* p, size_t left, off_t offset, OnSignal onSignal = OnSignal::kFail)
-{
-  while (left > 0)
-  {
-    const ssize_t n = Retried(onSignal, [&] { return offset < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, offset); });
-    if (n < 0) return false;
-    if (n == 0)
-    {
-      errno = EIO;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-    if (offset >= 0) offset += n;
-  }
-  return true;
-}
-
-// Where nothing can be reserved (ext2, some network file systems): the room the file system says
-// is free must hold what the write adds to the blocks fd has, with a share on top for the blocks
-// that map them. A file system that tells no figures (ramfs) is written as a plain open would.
-bool RoomFor(int fd, const struct stat& st, off_t size)
-{
-  struct statvfs vfs;
-  if (::fstatvfs(fd, &vfs) != 0 || vfs.f_blocks == 0 || vfs.f_frsize == 0) return true;
-  const auto held = static_cast<uint64_t>(st.st_blocks) * 512;
-  const auto wanted = static_cast<uint64_t>(size);
-  if (wanted <= held) return true;
-  const uint64_t adds = wanted - held;
-  const uint64_t needs = adds + adds / 128 + 4 * uint64_t{vfs.f_frsize};
-  // Blocks kept for root count for root alone.
-  const uint64_t free = uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * vfs.f_frsize;
-  if (needs <= free) return true;
-  errno = ENOSPC;
-  return false;
-}
-
-// Room for size bytes from the start of fd before any of its bytes change, holes of a sparse file
-// included: a full disk fails here with the file as it was.
-bool Reserve(int fd, off_t size, OnSignal onSignal = OnSignal::kFail)
-{
-  if (size <= 0) return true;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  if (Retried(onSignal, [&] { return ::fallocate(fd, 0, 0, size); }) == 0) return true;
-  const int error = errno;
-  if (error == EOPNOTSUPP || error == ENOSYS) return RoomFor(fd, st, size);
-  struct stat now;
-  if (::fstat(fd, &now) == 0 && now.st_size != st.st_size) (void)::ftruncate(fd, st.st_size);
-  errno = error;
   return false;
 }
 
@@ -431,10 +359,10 @@ bool FileWriter::WriteAll(std::string_view data)
     errno = EBADF;
     return false;
   }
-  if (!mRegular) return WriteFully(mFd, data.data(), data.size(), -1);
+  if (!mRegular) return writeio::WriteFully(mFd, data.data(), data.size(), -1);
   const off_t size = static_cast<off_t>(data.size());
-  if (mMode == Mode::kStream && !Reserve(mFd, size)) return false;
-  return WriteFully(mFd, data.data(), data.size(), 0) && ::ftruncate(mFd, size) == 0;
+  if (mMode == Mode::kStream && !writeio::Reserve(mFd, 0, size)) return false;
+  return writeio::WriteFully(mFd, data.data(), data.size(), 0) && ::ftruncate(mFd, size) == 0;
 }
 
 bool FileWriter::Truncate()
@@ -468,24 +396,12 @@ bool FileWriter::CopyIntoTarget(int from)
   // One copy into the file at a time: another writer's waits (a signal ends the wait, with the
   // target as it was), so the target ends as one whole contents. A file system without such locks
   // is copied into unlocked.
-  if (::flock(mTargetFd, LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return false;
+  if (!writeio::LockForCopy(mTargetFd)) return false;
   struct stat st;
-  if (::fstat(from, &st) != 0 || !Reserve(mTargetFd, st.st_size)) return false;
+  if (::fstat(from, &st) != 0 || !writeio::Reserve(mTargetFd, 0, st.st_size)) return false;
   // From here on the target changes, and the copy finishes whatever signal comes.
   mInPlace = true;
-  std::vector<char> buf(size_t{1} << 20);
-  for (off_t at = 0; at < st.st_size;)
-  {
-    const ssize_t n = Retried(OnSignal::kFinish, [&] { return ::pread(from, buf.data(), buf.size(), at); });
-    if (n < 0) return false;
-    if (n == 0)
-    {
-      errno = EIO;
-      return false;
-    }
-    if (!WriteFully(mTargetFd, buf.data(), static_cast<size_t>(n), at, OnSignal::kFinish)) return false;
-    at += n;
-  }
+  if (!writeio::CopyAll(from, st.st_size, mTargetFd, 0)) return false;
   if (Retried(OnSignal::kFinish, [&] { return ::ftruncate(mTargetFd, st.st_size); }) != 0 ||
       Retried(OnSignal::kFinish, [&] { return ::fsync(mTargetFd); }) != 0)
     return false;
@@ -577,13 +493,13 @@ bool FileWriter::Commit()
     }
   }
   // Copied into the target: where it cannot be replaced, or where the folder refused the rename
-  // (a mounted target, a sticky or append-only folder). The new file is named first, so a kill
-  // during the copy leaves it; the name goes once the copy is whole and synced, or when the copy
-  // failed before the target changed.
+  // (a mounted target, a sticky or append-only folder); or through the caller's own descriptor,
+  // where it stands. The new file is named first, so a kill during the copy leaves it; the name
+  // goes once the copy is whole and synced, or when the copy failed before the target changed.
   if (error == 0 && !placed)
   {
     std::string whole = NameWhole(reader, false);
-    placed = check(CopyIntoTarget(reader));
+    placed = check(mMode == Mode::kThrough ? CopyThroughDescriptor(reader) : CopyIntoTarget(reader));
     if (mInPlace && !placed)
     {
       if (whole.empty()) whole = NameWhole(reader, true);

@@ -37,6 +37,12 @@ public:
   // with errno set and nothing on disk changed, when a plain open for writing would be refused,
   // the folder is missing, or the target is not a regular file and the policy refuses it.
   bool Open(const std::string& path, NonRegularTarget nonRegular);
+  // Prepares a write through fd, a descriptor of the caller's that stays open and is never
+  // reopened by name, so the bytes land where its open file stands, as any write to it does. A
+  // regular file gets the whole new contents at Commit, written from its offset on (at its end
+  // when it appends) and cut there only when they start at byte 0; anything else is written
+  // straight, as a stream.
+  bool OpenDescriptor(int fd, NonRegularTarget nonRegular);
 
   // The descriptor to write to; -1 before a successful Open.
   int Fd() const { return mFd; }
@@ -83,6 +89,7 @@ private:
     kReplace, // a new file beside the target, renamed over it
     kCopyIn,  // a new file, copied into the target
     kStream,  // straight into the target
+    kThrough, // a new file, written through the caller's descriptor at its offset
   };
 
   bool OpenRegular(const std::string& target, bool exists);
@@ -99,6 +106,7 @@ private:
   // Gives the new file (read through reader) a name the user sees; "" when it cannot have one,
   // or, unless it is to be kept, when that name could not be removed again.
   std::string NameWhole(int reader, bool kept);
+  bool CopyThroughDescriptor(int from);
   void CloseAll();
 
   Mode mMode = Mode::kNone;

@@ -100,8 +100,8 @@ std::string SoundFileWriter::Reason(int error) const
   return reason;
 }
 
-bool SoundFileWriter::Open(const std::string& path, const std::string& shown, const OutputFormat& format, int rate,
-                           int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
+bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format,
+                           int rate, int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop)
 {
   Discard();
   mPath = shown;
@@ -141,14 +141,17 @@ bool SoundFileWriter::Open(const std::string& path, const std::string& shown, co
     return false;
   }
   std::error_code ec;
-  if (fs::is_directory(path, ec))
+  if (fd < 0 && fs::is_directory(path, ec))
   {
     error = "cannot write " + shown + ": it is a folder";
     return false;
   }
-  if (!mOut.Open(path, os::NonRegularTarget::kWriteInto))
+  const bool opened = fd >= 0 ? mOut.OpenDescriptor(fd, os::NonRegularTarget::kWriteInto)
+                              : mOut.Open(path, os::NonRegularTarget::kWriteInto);
+  if (!opened)
   {
-    error = "cannot write " + shown + ": " + std::strerror(errno);
+    // Said as for a folder named by its path.
+    error = "cannot write " + shown + ": " + (fd >= 0 && errno == EISDIR ? "it is a folder" : std::strerror(errno));
     return false;
   }
   // From here on a stop leaves a target written straight emptied, and every failure says so.

@@ -25,11 +25,12 @@ public:
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  // frames: the frames that will be written, -1 when unknown. A length that the format cannot
-  // hold fails here. shown names the target in messages. Once stop is raised no more is
-  // written, and Commit commits nothing.
-  bool Open(const std::string& path, const std::string& shown, const OutputFormat& format, int rate, int channels,
-            int64_t frames, std::string& error, const std::atomic<bool>* stop = nullptr);
+  // OUT is path, or, where fd is not -1, that descriptor of this process itself (path unused):
+  // written where its open file stands, never reopened by name. frames: the frames that will be
+  // written, -1 when unknown. A length that the format cannot hold fails here. shown names the
+  // target in messages. Once stop is raised no more is written, and Commit commits nothing.
+  bool Open(const std::string& path, int fd, const std::string& shown, const OutputFormat& format, int rate,
+            int channels, int64_t frames, std::string& error, const std::atomic<bool>* stop = nullptr);
   bool Write(const double* interleaved, int64_t frames, std::string& error);
   bool Commit(std::string& error);
 

@@ -70,7 +70,6 @@ int main(int argc, char** argv)
 
   // Everything that can be checked is checked before any audio is read or written.
   const bool toStandardOutput = opts.output == "-";
-  const std::string outPath = toStandardOutput ? "/dev/stdout" : opts.output;
   const std::string outShown = toStandardOutput ? "standard output" : opts.output;
   render::OutputFormat format;
   if (toStandardOutput && opts.format.empty())
@@ -102,13 +101,16 @@ int main(int argc, char** argv)
     source = std::move(opened);
   }
   // OUT's target only now that the input is open: a name of a descriptor that was closed before
-  // leads to the input itself.
+  // leads to the input itself. - is descriptor 1 itself, and a name of one of this process's
+  // descriptors (/dev/stdout, /dev/fd/N) stands for it: written through it, where it stands.
+  const int outFd = toStandardOutput ? 1 : os::DescriptorNamedBy(opts.output);
   os::FileIdentity outTarget;
-  const bool outExists = os::IdentityOfPath(outPath, outTarget);
+  const bool outExists =
+    outFd >= 0 ? os::IdentityOfFd(outFd, outTarget) : os::IdentityOfPath(opts.output, outTarget);
   if (reader && outExists && outTarget == reader->Identity())
     return UsageError(outShown + " is the input; choose another output");
-  if (const int fd = os::DescriptorNamedBy(outPath); fd >= 0 && !std::binary_search(given.begin(), given.end(), fd))
-    return UsageError(outShown + " names descriptor " + std::to_string(fd) +
+  if (outFd >= 0 && !std::binary_search(given.begin(), given.end(), outFd))
+    return UsageError(outShown + " names descriptor " + std::to_string(outFd) +
                       ", which was not open when render started: it is render's own; choose another output");
 
   const int channels = source->Channels();
@@ -132,7 +134,7 @@ int main(int argc, char** argv)
 
   render::SoundFileWriter writer;
   const int rate = static_cast<int>(std::lround(source->Rate()));
-  if (!writer.Open(outPath, outShown, format, rate, channels, source->Frames(), error, &stop))
+  if (!writer.Open(opts.output, outFd, outShown, format, rate, channels, source->Frames(), error, &stop))
     return stop ? Interrupted(writer.Leftover()) : Fail(error);
 
   render::Progress progress(stderr, !opts.quiet && os::StandardErrorIsTerminal(), source->Frames(), source->Rate());

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace rendertest
@@ -19,6 +18,17 @@ struct ToolResult
   long peakKiB = 0;     // the child's peak resident memory
 };
 
+// One descriptor set for the tool as a shell's redirection sets it.
+struct Redirection
+{
+  int fd = -1;
+  std::string path;    // opened for reading and writing (`5<>file`, `>file` for 1); "" closes fd (`3>&-`)
+  bool append = false; // opened for appending instead (`5>>file`, `>>file` for 1)
+  // When not -1, fd becomes a copy of this descriptor, path unused: one set by an earlier entry
+  // (`2>&1`), or one of the test's own, whose open file the test then shares (`{ render; ...; } >f`).
+  int from = -1;
+};
+
 struct ToolOptions
 {
   std::string stdinPath; // a file for standard input ("" for none)
@@ -28,9 +38,8 @@ struct ToolOptions
   bool asUser = false;    // when the tests run as root, run as the unprivileged user "nobody"
   pid_t processGroup = 0; // join this process group (a producer's), when not 0
   rlim_t fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, when not 0
-  // Descriptors set last, as a shell's redirections do: each number opened on its file for
-  // reading and writing (`5<>file`, `>file` for 1), or closed for "" (`3>&-`).
-  std::vector<std::pair<int, std::string>> descriptors;
+  // Descriptors set last and in order, as a shell's redirections are.
+  std::vector<Redirection> descriptors;
   std::vector<std::string> environment; // "NAME=value" entries added to the tool's
 };
 

@@ -326,10 +326,12 @@ struct Scene
   pid_t pid = 0;    // of the tool, once stopped
   std::vector<std::string> secondArgs; // a second render run alongside, when not empty
   rendertest::ToolResult secondRun;
+  int shared = -1;  // OUT's open file, shared with the tool, for writing after it
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
   ~Scene()
   {
+    if (shared >= 0) ::close(shared);
     // Folders made read-only for the user get their mode back, so they can be removed.
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(tmp.Path(), ec); !ec && it != decltype(it)(); it.increment(ec))
@@ -508,6 +510,40 @@ void OwnRenderThroughClosed(Scene& s, int fd, const char* name)
   WriteFile(s.out, ReadFile(s.Noise()));
   s.options.descriptors = {{fd, ""}};
   s.args = {s.out, name, "--format", "WAV"};
+}
+
+// The sound that starts `offset` bytes into OUT's bytes (and takes `size` of them, or the rest),
+// as libsndfile reads it from a file of its own.
+rendertest::Sound SoundAt(Scene& s, const std::string& bytes, size_t offset, size_t size = std::string::npos)
+{
+  rendertest::Sound sound;
+  const std::string path = s.tmp / "part.snd";
+  WriteFile(path, bytes.substr(std::min(offset, bytes.size()), size));
+  EXPECT_TRUE(rendertest::ReadSound(path, sound)) << "no sound at byte " << offset;
+  return sound;
+}
+
+// Bytes a shell's earlier commands left in a file that OUT's descriptor appends to.
+const std::string kEarlier = "an earlier line of the log, not a sound file\n";
+
+// 1 s of noise into OUT, the file standard output and standard error share (`>f.au 2>&1`).
+void IntoFileWithErrors(Scene& s, const char* name)
+{
+  const std::string in = s.Noise();
+  s.out = s / "f.au";
+  s.options.descriptors = {{1, s.out}, {2, "", false, 1}};
+  s.args = {in, name, "--format", "AU"};
+}
+
+// The AU render of 1 s of stereo float whole at the start of OUT, and the summary after it.
+void RenderThenSummary(Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult&)
+{
+  constexpr size_t kAu = 24 + 48000 * 2 * 4;
+  rendertest::Sound sound;
+  ASSERT_TRUE(rendertest::ReadSound(s.out, sound));
+  EXPECT_EQ(sound.format & SF_FORMAT_TYPEMASK, SF_FORMAT_AU);
+  EXPECT_EQ(sound.Frames(), 48000u);
+  EXPECT_EQ(now.bytes.find("rendered 48000 frames"), kAu) << now.bytes.substr(std::min(kAu, now.bytes.size()));
 }
 
 void InterruptedRender(Scene& s, int signal)
@@ -747,6 +783,123 @@ const Row kRows[] = {
      EXPECT_EQ(now.bytes.find("rendered"), std::string::npos);
      EXPECT_EQ(now.inode, before.inode);
      EXPECT_EQ(now.folder, before.folder);
+   }},
+  // A descriptor keeps its offset: what was written through it before stays, the render follows,
+  // and what is written after follows the render.
+  {"render n.wav - --format AU --quiet >>log.bin: the old bytes stay, the AU follows",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "log.bin";
+     WriteFile(s.out, kEarlier);
+     s.options.descriptors = {{1, s.out, true}};
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+   },
+   0, "rendered 48000 frames", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.substr(0, kEarlier.size()), kEarlier);
+     EXPECT_EQ(now.bytes.size(), kEarlier.size() + 24 + 48000 * 2 * 4);
+     EXPECT_EQ(SoundAt(s, now.bytes, kEarlier.size()).Frames(), 48000u);
+     EXPECT_EQ(now.inode, before.inode);
+   }},
+  {"{ render n.wav - --format AU --quiet; printf TRAILER; } >f.bin: the trailer follows",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "f.bin";
+     s.shared = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+     ASSERT_GE(s.shared, 0);
+     s.options.descriptors = {{1, "", false, s.shared}};
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+   },
+   0, "rendered 48000 frames", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     constexpr size_t kAu = 24 + 48000 * 2 * 4;
+     ASSERT_EQ(::write(s.shared, "TRAILER", 7), 7);
+     const std::string bytes = ReadFile(s.out);
+     EXPECT_EQ(bytes.rfind(".snd", 0), 0u);
+     EXPECT_EQ(bytes.size(), kAu + 7);
+     EXPECT_EQ(bytes.substr(kAu), "TRAILER");
+     EXPECT_EQ(SoundAt(s, bytes, 0, kAu).Frames(), 48000u);
+   }},
+  {"render n.wav - --format AU >f.au 2>&1: the summary follows the render",
+   [](Scene& s) { IntoFileWithErrors(s, "-"); }, 0, "", After::kChecked, RenderThenSummary},
+  {"render n.wav /dev/stdout --format AU >f.au 2>&1: the summary follows the render",
+   [](Scene& s) { IntoFileWithErrors(s, "/dev/stdout"); }, 0, "", After::kChecked, RenderThenSummary},
+  {"render n.wav /dev/fd/5 --format WAV 5>>ap.wav: the earlier bytes stay, the WAV follows whole",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "ap.wav";
+     WriteFile(s.out, kEarlier);
+     s.options.descriptors = {{5, s.out, true}};
+     s.args = {in, "/dev/fd/5", "--format", "WAV"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(now.bytes.substr(0, kEarlier.size()), kEarlier);
+     EXPECT_EQ(now.bytes.compare(kEarlier.size(), 4, "RIFF"), 0);
+     const rendertest::Sound sound = SoundAt(s, now.bytes, kEarlier.size());
+     EXPECT_EQ(sound.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAV);
+     EXPECT_EQ(sound.Frames(), 48000u);
+     EXPECT_EQ(now.inode, before.inode);
+     EXPECT_NE(run.out.find("rendered 48000 frames"), std::string::npos) << run.out;
+   }},
+  {"render cut.wav /dev/stderr --format AU 2>h.au: the warning follows the render",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     fs::resize_file(in, 44 + 1000 * 4);
+     s.out = s / "h.au";
+     s.options.descriptors = {{2, s.out}};
+     s.args = {in, "/dev/stderr", "--format", "AU"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult& run) {
+     constexpr size_t kAu = 24 + 1000 * 2 * 4;
+     rendertest::Sound sound;
+     ASSERT_TRUE(rendertest::ReadSound(s.out, sound));
+     EXPECT_EQ(sound.Frames(), 1000u);
+     EXPECT_EQ(now.bytes.find("render: "), kAu);
+     EXPECT_NE(now.bytes.find("is truncated: its header says 48000 frames, 1000 are there", kAu), std::string::npos);
+     EXPECT_NE(run.out.find("rendered 1000 frames"), std::string::npos) << run.out;
+   }},
+  // The pass through the descriptor fails part-way: said so, and the whole render is kept.
+  {"render n.wav - --format AU >>log.bin, ulimit -f reached part-way",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     fs::create_directory(s.tmp / "t");
+     s.options.environment.push_back("TMPDIR=" + s.tmp / "t");
+     s.out = s / "log.bin";
+     WriteFile(s.out, std::string(200000, 'L'));
+     s.options.descriptors = {{1, s.out, true}};
+     s.options.fileSizeLimit = 450000; // the render's 384024 bytes fit alone, not after the log
+     s.args = {in, "-", "--format", "AU"};
+   },
+   1, "standard output was written in place and is incomplete; the whole render is kept in ", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
+     EXPECT_EQ(now.bytes.substr(0, before.bytes.size()), before.bytes);
+     EXPECT_GT(now.bytes.size(), before.bytes.size());
+     EXPECT_EQ(now.inode, before.inode);
+     const std::vector<std::string> left = filechecks::Entries(s.tmp / "t");
+     ASSERT_EQ(left.size(), 1u);
+     EXPECT_EQ(left[0].rfind("output.whole-", 0), 0u);
+     const std::string kept = s.tmp / ("t/" + left[0]);
+     EXPECT_NE(run.err.find(kept), std::string::npos) << run.err;
+     rendertest::Sound sound;
+     ASSERT_TRUE(rendertest::ReadSound(kept, sound));
+     EXPECT_EQ(sound.Frames(), 48000u);
+   }},
+  // A stop before the commit writes nothing through the descriptor.
+  {"producer | render - - --format AU >>log.bin, SIGINT to the group",
+   [](Scene& s) {
+     s.out = s / "log.bin";
+     WriteFile(s.out, kEarlier);
+     s.options.descriptors = {{1, s.out, true}};
+     s.FromProducer(false);
+     s.args = {"-", "-", "--format", "AU"};
+     s.stop = Stop::kGroupSignal;
+     s.signal = SIGINT;
+   },
+   130, "interrupted; standard output left unchanged", After::kChecked,
+   [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now, before) << "before: " << Describe(before) << "\nafter:  " << Describe(now);
    }},
   // A format whose sizes are 32-bit never wraps them. The test hook makes their limit 100000
   // bytes in place of 4 GiB; 1 s of stereo float is 384000.

@@ -159,18 +159,23 @@ struct Environment
 // options ask for.
 void TakeOptions(const ToolOptions& options)
 {
-  for (const auto& [fd, path] : options.descriptors)
+  for (const Redirection& r : options.descriptors)
   {
-    if (path.empty())
+    if (r.from >= 0)
     {
-      ::close(fd);
+      if (r.from != r.fd && ::dup2(r.from, r.fd) != r.fd) std::_Exit(kNoUserExit);
       continue;
     }
-    const int f = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
-    if (f < 0) std::_Exit(kNoUserExit);
-    if (f != fd)
+    if (r.path.empty())
     {
-      ::dup2(f, fd);
+      ::close(r.fd);
+      continue;
+    }
+    const int f = ::open(r.path.c_str(), r.append ? O_WRONLY | O_APPEND | O_CREAT : O_RDWR | O_CREAT, 0644);
+    if (f < 0) std::_Exit(kNoUserExit);
+    if (f != r.fd)
+    {
+      ::dup2(f, r.fd);
       ::close(f);
     }
   }

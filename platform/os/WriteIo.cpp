@@ -1,0 +1,90 @@
+#include "platform/os/WriteIo.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace os::writeio
+{
+namespace
+{
+// The room the file system says is free must hold what the write adds to the blocks fd has, with
+// a share on top for the blocks that map them.
+bool RoomFor(int fd, const struct stat& st, off_t end)
+{
+  struct statvfs vfs;
+  if (::fstatvfs(fd, &vfs) != 0 || vfs.f_blocks == 0 || vfs.f_frsize == 0) return true;
+  const auto held = static_cast<uint64_t>(st.st_blocks) * 512;
+  const auto wanted = static_cast<uint64_t>(end);
+  if (wanted <= held) return true;
+  const uint64_t adds = wanted - held;
+  const uint64_t needs = adds + adds / 128 + 4 * uint64_t{vfs.f_frsize};
+  // Blocks kept for root count for root alone.
+  const uint64_t free = uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * vfs.f_frsize;
+  if (needs <= free) return true;
+  errno = ENOSPC;
+  return false;
+}
+} // namespace
+
+bool WriteFully(int fd, const char* p, size_t left, off_t offset, OnSignal onSignal)
+{
+  while (left > 0)
+  {
+    const ssize_t n = Retried(onSignal, [&] { return offset < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, offset); });
+    if (n < 0) return false;
+    if (n == 0)
+    {
+      errno = EIO;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+    if (offset >= 0) offset += n;
+  }
+  return true;
+}
+
+bool Reserve(int fd, off_t start, off_t size, bool keepSize)
+{
+  if (size <= 0) return true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (::fallocate(fd, keepSize ? FALLOC_FL_KEEP_SIZE : 0, start, size) == 0) return true;
+  const int error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS) return RoomFor(fd, st, start + size);
+  struct stat now;
+  if (::fstat(fd, &now) == 0 && now.st_size != st.st_size) (void)::ftruncate(fd, st.st_size);
+  errno = error;
+  return false;
+}
+
+bool CopyAll(int from, off_t size, int to, off_t toOffset)
+{
+  std::vector<char> buf(size_t{1} << 20);
+  for (off_t at = 0; at < size;)
+  {
+    const ssize_t n = Retried(OnSignal::kFinish, [&] { return ::pread(from, buf.data(), buf.size(), at); });
+    if (n < 0) return false;
+    if (n == 0)
+    {
+      errno = EIO;
+      return false;
+    }
+    if (!WriteFully(to, buf.data(), static_cast<size_t>(n), toOffset < 0 ? -1 : toOffset + at, OnSignal::kFinish))
+      return false;
+    at += n;
+  }
+  return true;
+}
+
+bool LockForCopy(int fd)
+{
+  return ::flock(fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+}
+} // namespace os::writeio
