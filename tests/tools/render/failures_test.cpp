@@ -428,6 +428,14 @@ void Precious(Scene& s, const char* name, mode_t mode = 0644)
   ::chmod(s.out.c_str(), mode);
 }
 
+// An existing OUT with a second name, so it must keep its place: the render is copied into it.
+void LinkedPrecious(Scene& s, const char* name, mode_t mode = 0644)
+{
+  Precious(s, name, mode);
+  const std::string other = "other-name" + fs::path(name).extension().string();
+  fs::create_hard_link(s.out, s / other.c_str());
+}
+
 // OUT with these bytes in a folder the user may not write, so it is written in place.
 void InPlace(Scene& s, const char* name, const std::string& bytes)
 {
@@ -582,8 +590,7 @@ const Row kRows[] = {
   {"OUT with a second link, an input that decodes nothing: unchanged",
    [](Scene& s) {
      const std::string in = s.UndecodableFlac();
-     Precious(s, "out.wav");
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav");
      s.args = {in, s.out};
    },
    1, "cannot read the input's samples; ", After::kAsItWas, nullptr},
@@ -591,8 +598,7 @@ const Row kRows[] = {
   {"ulimit -f 4 KB, OUT with a second link: unchanged, and said so",
    [](Scene& s) {
      const std::string in = s.Noise();
-     Precious(s, "out.wav");
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav");
      s.options.fileSizeLimit = 4096;
      s.args = {in, s.out};
    },
@@ -603,8 +609,7 @@ const Row kRows[] = {
      const std::string in = s.Noise();
      s.FullExt2(600 * 1024);
      if (!s.skip.empty()) return;
-     Precious(s, "out.wav");
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav");
      s.args = {in, s.out};
    },
    1, "No space left on device; ", After::kAsItWas, nullptr},
@@ -613,8 +618,7 @@ const Row kRows[] = {
   {"SIGKILL during the copy into a hard-linked 0640 OUT: the whole render stays, named",
    [](Scene& s) {
      const std::string in = s.Noise(30);
-     Precious(s, "out.wav", 0640);
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav", 0640);
      s.args = {in, s.out};
      s.stop = Stop::kKillOnceNamed;
    },
@@ -642,8 +646,7 @@ const Row kRows[] = {
        if (quieter) args.insert(args.end(), {"--set", "Output Trim=-6"});
        EXPECT_EQ(rendertest::RunTool(args).exitCode, 0);
      }
-     Precious(s, "out.wav");
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav");
      s.args = {in, s.out};
      s.secondArgs = {in, s.out, "--set", "Output Trim=-6"};
    },
@@ -1037,8 +1040,7 @@ const Row kRows[] = {
   {"a file with two links is written in place: both names see the render",
    [](Scene& s) {
      const std::string in = s.Noise();
-     Precious(s, "out.wav");
-     fs::create_hard_link(s.out, s / "other-name.wav");
+     LinkedPrecious(s, "out.wav");
      s.args = {in, s.out};
    },
    0, "", After::kChecked,
