@@ -62,19 +62,22 @@ private:
   // take the editor lock.
   intptr_t GetEditorRect(void* ptr);
   intptr_t OpenEditor(void* parent);
+  intptr_t OpenEditorNow(void* parent);
   void CloseEditor();
   void EditorIdle();
   void PumpEditor();
   void FollowEditorSize();
   void TimerTick();
   intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
-  // The host's close and editor close: at once, or, asked for from a callback made under the
-  // editor lock (the pump's), once the asking thread has let go of the lock. FinishDeferredClose
-  // does what this thread held up, the editor close first, and returns true when the object is
-  // gone.
+  // The host's close, editor close and editor open: at once, or, asked for from a callback made
+  // under the editor lock (the pump's), once the asking thread has let go of the lock.
+  // FinishDeferredClose does what this thread held up, the editor's part first (the last of its
+  // close and open wins; a close of the plug-in wins over both), and returns true when the object
+  // is gone.
   intptr_t CloseFromHost();
   intptr_t CloseEditorFromHost();
   bool FinishDeferredClose();
+  void FinishDeferredEditorRequest();
   void CloseNow();
   bool HostCallsStopped() const override;
 
@@ -107,6 +110,8 @@ private:
   std::atomic<int64_t> mLastHostIdleNs{0};
   std::atomic<std::thread::id> mCloseDeferredOn{};         // the thread that asked for a close it holds up
   std::atomic<std::thread::id> mEditorCloseDeferredOn{};   // the same for an editor close
+  std::atomic<std::thread::id> mEditorOpenDeferredOn{};    // the same for an editor open,
+  std::atomic<void*> mDeferredEditorParent{nullptr};       // and its parent (under the editor lock)
   // Under the editor lock.
   std::chrono::steady_clock::time_point mLastIdleTick{};
   int mSentWidth = 0, mSentHeight = 0;               // the window size the host was last given

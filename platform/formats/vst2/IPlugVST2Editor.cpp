@@ -45,11 +45,24 @@ intptr_t IPlugVST2::GetEditorRect(void* ptr)
 intptr_t IPlugVST2::OpenEditor(void* parent)
 {
   if (!HasUI() || !mMakeGraphicsFunc || !parent) return 0;
+  // Inside a callback made under the editor lock, the old editor is still on the caller's stack
+  // (a control's handler, the window's event loop): the open, which closes it first, waits like
+  // an editor close, and the last request of the two wins. A plug-in closing meanwhile gets none.
+  if (IsUIThread())
+  {
+    const std::thread::id me = std::this_thread::get_id();
+    if (mCloseDeferredOn.load() == me) return 0;
+    mDeferredEditorParent.store(parent);
+    mEditorOpenDeferredOn.store(me);
+    return 1;
+  }
+  return OpenEditorNow(parent);
+}
+
+intptr_t IPlugVST2::OpenEditorNow(void* parent)
+{
   EditorLock lock(*this);
-  // A host moving the editor to a new parent: the old one closes first, which also does an
-  // editor close held up on this thread.
-  std::thread::id me = std::this_thread::get_id();
-  mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{});
+  // A host moving the editor to a new parent: the old one closes first.
   CloseEditor();
   mBridge.ForgetHostWindowAnswer();
   if (!OpenWindow(parent)) return 0;
@@ -118,10 +131,10 @@ void IPlugVST2::TimerTick()
       OnIdleTimer();
     else if (std::chrono::nanoseconds(NowNs() - mLastHostIdleNs.load()) >= kStandInAfter)
       PumpEditor();
+    // An editor close or open asked for from a callback of this tick happens now that the pump
+    // has returned; the lock stays held, so no other thread sees the editor in between.
+    FinishDeferredEditorRequest();
   }
-  // An editor close asked for from a callback of this tick happens now that the tick is over.
-  std::thread::id me = std::this_thread::get_id();
-  if (mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{})) CloseEditor();
   // A close asked for from a callback of this tick: the object goes once the timer's thread
   // has left the timer.
   if (mCloseDeferredOn.load() == std::this_thread::get_id())
@@ -150,7 +163,12 @@ intptr_t IPlugVST2::CloseEditorFromHost()
   // caller's stack (a control's handler, the window's event loop, the frame's timers): the close
   // waits until that thread lets go of the lock.
   if (IsUIThread())
+  {
+    // Replaces an open held up on this thread.
+    std::thread::id me = std::this_thread::get_id();
+    mEditorOpenDeferredOn.compare_exchange_strong(me, std::thread::id{});
     mEditorCloseDeferredOn.store(std::this_thread::get_id());
+  }
   else
     CloseEditor();
   return 0;
@@ -159,17 +177,36 @@ intptr_t IPlugVST2::CloseEditorFromHost()
 bool IPlugVST2::FinishDeferredClose()
 {
   if (IsUIThread()) return false;
-  std::thread::id me = std::this_thread::get_id();
-  if (mEditorCloseDeferredOn.compare_exchange_strong(me, std::thread::id{})) CloseEditor();
+  FinishDeferredEditorRequest();
   if (mCloseDeferredOn.load() != std::this_thread::get_id()) return false;
   CloseNow();
   return true;
 }
 
+void IPlugVST2::FinishDeferredEditorRequest()
+{
+  const std::thread::id me = std::this_thread::get_id();
+  // Every dispatcher call ends here: without a request of this thread, host threads never touch
+  // the editor lock.
+  if (mEditorCloseDeferredOn.load() != me && mEditorOpenDeferredOn.load() != me) return;
+  // Requests are made under the lock, so the open and its parent are taken together.
+  EditorLock lock(*this);
+  std::thread::id expected = me;
+  const bool close = mEditorCloseDeferredOn.compare_exchange_strong(expected, std::thread::id{});
+  expected = me;
+  const bool open = mEditorOpenDeferredOn.compare_exchange_strong(expected, std::thread::id{});
+  void* parent = open ? mDeferredEditorParent.exchange(nullptr) : nullptr;
+  // The open closes the old editor first; a plug-in close of this thread leaves only the close.
+  if (open && mCloseDeferredOn.load() != me)
+    OpenEditorNow(parent);
+  else if (open || close)
+    CloseEditor();
+}
+
 bool IPlugVST2::HostCallsStopped() const
 {
   const std::thread::id me = std::this_thread::get_id();
-  return mCloseDeferredOn.load() == me || mEditorCloseDeferredOn.load() == me;
+  return mCloseDeferredOn.load() == me || mEditorCloseDeferredOn.load() == me || mEditorOpenDeferredOn.load() == me;
 }
 
 void IPlugVST2::CloseNow()

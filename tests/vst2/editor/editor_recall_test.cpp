@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -221,54 +222,95 @@ TEST_F(EditorRecallTest, ARecallInTheEditorTellsTheHostEachChangedValue)
   }
 }
 
-// A host may close the editor, or the plug-in, from inside any call a recall makes: its own
-// event loop running inside the callback, a window it closes on a display update. The editor and
-// its controls stay until the editor's own call (the host's editor-idle, or the layer's stand-in
-// pump) has returned, then close; the recall tells the host nothing more meanwhile, and a closed
-// plug-in makes no call at all.
+// A host may close the editor, or the plug-in, or open the editor again (in the same parent or a
+// new one), from inside any call a recall makes: its own event loop running inside the callback,
+// a window it closes or reopens on a display update. The editor and its controls stay until the
+// editor's own call (the host's editor-idle, or the layer's stand-in pump) has returned, then
+// close, and the editor last asked for opens; the recall tells the host nothing more meanwhile,
+// and a closed plug-in makes no call at all.
 TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHearsNothingMore)
 {
+  enum Request
+  {
+    kEditorClose,
+    kClose,
+    kOpen,            // in the parent the editor is in
+    kOpenNewParent,   // in a window the host made for it
+  };
   struct Case
   {
     const char* name;
-    int32_t closeIn;   // the recall's call the host closes from
-    bool plugIn;       // close, else editor close
+    int32_t in;                      // the recall's call the host acts from
+    std::vector<Request> requests;   // what it asks for there, in order
   };
   const Case cases[] = {
-    {"editor close in the first automate", vst2::kHostOpAutomate, false},
-    {"editor close in the display update", vst2::kHostOpUpdateDisplay, false},
-    {"close in the first automate", vst2::kHostOpAutomate, true},
-    {"close in the display update", vst2::kHostOpUpdateDisplay, true},
+    {"editor close in the first automate", vst2::kHostOpAutomate, {kEditorClose}},
+    {"editor close in the display update", vst2::kHostOpUpdateDisplay, {kEditorClose}},
+    {"close in the first automate", vst2::kHostOpAutomate, {kClose}},
+    {"close in the display update", vst2::kHostOpUpdateDisplay, {kClose}},
+    {"open in the first automate", vst2::kHostOpAutomate, {kOpen}},
+    {"open in the display update", vst2::kHostOpUpdateDisplay, {kOpen}},
+    {"editor close then open in the first automate", vst2::kHostOpAutomate, {kEditorClose, kOpen}},
+    {"open into a new parent in the first automate", vst2::kHostOpAutomate, {kOpenNewParent}},
+    {"open then editor close in the display update", vst2::kHostOpUpdateDisplay, {kOpen, kEditorClose}},
+    {"open then close in the first automate", vst2::kHostOpAutomate, {kOpen, kClose}},
   };
   for (const Case& c : cases)
     for (const bool hostIdles : {true, false})
     {
       SCOPED_TRACE(std::string(c.name) + (hostIdles ? ", editor-idle pumps" : ", the stand-in pumps"));
+      const bool plugIn = std::find(c.requests.begin(), c.requests.end(), kClose) != c.requests.end();
+      const bool endsOpen = !plugIn && c.requests.back() != kEditorClose;
+      const bool moves = std::find(c.requests.begin(), c.requests.end(), kOpenNewParent) != c.requests.end();
       Start({.idle = hostIdles});
       const unsigned long parent = host->session->Parent();
+      // Made here, under the editor's parent so the clicks still reach the editor: the test's X
+      // connection serves one thread at a time.
+      const unsigned long newParent = moves ? client.CreateParent(host->session->Width(), host->session->Height()) : 0;
+      if (moves) client.SetMapped(parent, true);
+      const unsigned long lastParent = moves ? newParent : parent;
       vst2host::Vst2Instance* plug = host->plug.get();
-      // The log's length when the host's call came, and once its close returned.
+      // The log's length when the host's call came, and once its requests returned.
       std::atomic<size_t> atCall{0}, afterClose{0};
+      std::atomic<int> openResults{0}, opensAnswered1{0};
       // On a loaded machine the stand-in may take the click although the host idles; this test
       // host would then go on calling into a plug-in it closed on another thread, so it does not.
       const std::thread::id hostThread = std::this_thread::get_id();
       std::atomic<bool> tookOver{false};
-      plug->OnNextCall(c.closeIn, [&, plug] {
-        if (c.plugIn && hostIdles && std::this_thread::get_id() != hostThread)
+      plug->OnNextCall(c.in, [&, plug] {
+        if (plugIn && hostIdles && std::this_thread::get_id() != hostThread)
         {
           tookOver.store(true);
           return;
         }
         atCall.store(plug->Log().opcodes.size());
-        if (c.plugIn)
-          plug->Close();
-        else
-          plug->Dispatch(vst2::kEffEditClose);
+        for (const Request r : c.requests)
+          if (r == kClose)
+            plug->Close();
+          else if (r == kEditorClose)
+            plug->Dispatch(vst2::kEffEditClose);
+          else
+          {
+            const unsigned long to = r == kOpenNewParent ? newParent : parent;
+            ++openResults;
+            if (plug->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(to))) == 1)
+              ++opensAnswered1;
+          }
         afterClose.store(plug->Log().opcodes.size());
       });
       Click(kNextArrowX, kArrowY);
       const auto start = std::chrono::steady_clock::now();
-      while (!tookOver.load() && (afterClose.load() == 0 || !client.Children(parent).empty()) &&
+      while (!tookOver.load() && afterClose.load() == 0 &&
+             std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
+        host->session->Wait(20);
+      // A request that takes the editor lock returns once the call that made the callback, and
+      // what it held up, are over (on the timer's thread for the stand-in).
+      if (afterClose.load() != 0 && !plugIn) plug->Dispatch(vst2::kEffEditKeyUp);
+      auto settled = [&] {
+        if (!endsOpen) return client.Children(parent).empty();
+        return client.Children(lastParent).size() == 1 && (!moves || client.Children(parent).empty());
+      };
+      while (afterClose.load() != 0 && !settled() &&
              std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
         host->session->Wait(20);
       if (tookOver.load())
@@ -276,36 +318,55 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHears
         std::printf("%s, editor-idle pumps: not checked, the stand-in took the click\n", c.name);
         host->session->Close();
         host.reset();
+        if (newParent) client.DestroyWindow(newParent);
         continue;
       }
       ASSERT_NE(afterClose.load(), 0u) << "the host's call never came";
-      EXPECT_TRUE(client.Children(parent).empty()) << "the editor did not close";
+      EXPECT_EQ(opensAnswered1.load(), openResults.load()) << "an editor open did not answer 1";
+      if (endsOpen)
+      {
+        EXPECT_EQ(client.Children(lastParent).size(), 1u) << "not one editor in the last parent";
+        if (moves)
+        {
+          EXPECT_TRUE(client.Children(parent).empty()) << "an editor stayed in the old parent";
+        }
+      }
+      else
+        EXPECT_TRUE(client.Children(parent).empty()) << "the editor did not close";
 
       const vst2host::HostLog log = plug->Log();
-      EXPECT_EQ(log.opcodes.at(atCall.load() - 1), c.closeIn);
-      EXPECT_EQ(afterClose.load(), atCall.load()) << "calls made by the close itself";
+      EXPECT_EQ(log.opcodes.at(atCall.load() - 1), c.in);
+      EXPECT_EQ(afterClose.load(), atCall.load()) << "calls made by the requests themselves";
       const std::vector<int32_t> later(log.opcodes.begin() + static_cast<std::ptrdiff_t>(afterClose.load()),
                                        log.opcodes.end());
-      if (c.plugIn)
+      if (plugIn)
         EXPECT_TRUE(later.empty()) << later.size() << " calls after the close, the first " << later.front();
       else
       {
         for (const int32_t opcode : later)
           EXPECT_TRUE(opcode != vst2::kHostOpAutomate && opcode != vst2::kHostOpUpdateDisplay) << opcode;
-        // The plug-in lives on: the recall happened, a new editor opens and its recalls are told.
+        // The plug-in lives on: the recall happened, and the editor now open (reopened by the
+        // host, or here) tells its recalls: a reset from Light changes the saturation's values.
         EXPECT_EQ(plug->ProgramName(), "Light");
-        host->session->Close();
-        ASSERT_TRUE(host->session->Open());
+        if (!endsOpen)
+        {
+          host->session->Close();
+          ASSERT_TRUE(host->session->Open());
+        }
+        if (moves) client.SetMapped(newParent, true);
         plug->ClearLog();
-        Click(kNextArrowX, kArrowY);
+        PickMain(kResetItem);
         const auto again = std::chrono::steady_clock::now();
         while (plug->Log().updateDisplays == 0 &&
                std::chrono::steady_clock::now() - again < testsupport::kHangDeadline)
           host->session->Wait(20);
-        EXPECT_EQ(plug->Log().updateDisplays, 1);
+        const vst2host::HostLog next = plug->Log();
+        EXPECT_FALSE(next.automations.empty());
+        EXPECT_EQ(next.updateDisplays, 1);
       }
       host->session->Close();
       host.reset();
+      if (newParent) client.DestroyWindow(newParent);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LayerEditorFixture.h"
+#include "platform/iplug/graphics/IGEditorDelegate.h"
 #include "tests/support/LatencyBounds.h"
 
 namespace layereditor
@@ -117,38 +120,76 @@ TEST_F(LayerEditorTest, AHostClosingThePlugInInsideTheStandInPumpClosesOnTheTime
   EXPECT_NE(hookThread.load(), std::this_thread::get_id());
 }
 
-// A host closing the editor from a callback of the editor's own call (its editor-idle, or the
-// stand-in pump on the timer's thread): the control whose handler made the callback, and the
-// rest of the editor, stay until that call has returned; then the editor closes, and the plug-in
-// lives on.
+// A host closing the editor, or opening it again in its parent, from a callback of the editor's
+// own call (its editor-idle, or the stand-in pump on the timer's thread): the control whose
+// handler made the callback, and the rest of the editor, stay until that call has returned; then
+// the editor closes, the last request deciding whether a new one opens, and the plug-in lives on.
 TEST_F(LayerEditorTest, AHostClosingTheEditorInsideACallbackClosesItOnceTheCallHasReturned)
 {
-  for (const bool sendIdle : {true, false})
+  const struct
   {
-    SCOPED_TRACE(sendIdle ? "editor-idle pumps" : "the stand-in pumps");
-    Editor& e = OpenEditor();
-    ASSERT_TRUE(e.plug);
-    vst2::AEffect* effect = e.plug->GetAEffect();
-    const int closesBefore = TestPlug::editorCloses.load();
-    std::atomic<int> closesInside{-1};
-    e.record->onAutomate = [&] {
-      effect->dispatcher(effect, vst2::kEffEditClose, 0, 0, nullptr, 0.f);
-      closesInside = TestPlug::editorCloses.load();
-    };
-    ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
-    const auto start = std::chrono::steady_clock::now();
-    while (TestPlug::editorCloses.load() == closesBefore &&
-           std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
-      Idle(e, 20, sendIdle);
-    EXPECT_EQ(closesInside.load(), closesBefore) << "closed inside the callback";
-    EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
-    client.Sync();
-    EXPECT_TRUE(client.Children(e.parent).empty());
-    EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 1.0);
-    EXPECT_EQ(e.plug->Dispatch(vst2::kEffEditOpen, 0, 0, AsParent(e.parent)), 1);
-    Idle(e, 40);
-    EXPECT_EQ(client.Children(e.parent).size(), 1u);
-  }
+    const char* name;
+    std::vector<int32_t> requests;   // editor close or open, in order, from the automate
+  } rows[] = {
+    {"editor close", {vst2::kEffEditClose}},
+    {"open", {vst2::kEffEditOpen}},
+    {"editor close then open", {vst2::kEffEditClose, vst2::kEffEditOpen}},
+    {"open then editor close", {vst2::kEffEditOpen, vst2::kEffEditClose}},
+  };
+  for (const auto& row : rows)
+    for (const bool sendIdle : {true, false})
+    {
+      SCOPED_TRACE(std::string(row.name) + (sendIdle ? ", editor-idle pumps" : ", the stand-in pumps"));
+      const bool endsOpen = row.requests.back() == vst2::kEffEditOpen;
+      Editor& e = OpenEditor();
+      ASSERT_TRUE(e.plug);
+      vst2::AEffect* effect = e.plug->GetAEffect();
+      void* parent = AsParent(e.parent);
+      const int closesBefore = TestPlug::editorCloses.load();
+      std::atomic<int> closesInside{-1};
+      std::atomic<bool> opensAnswered1{true};
+      e.record->onAutomate = [&] {
+        for (const int32_t op : row.requests)
+          if (effect->dispatcher(effect, op, 0, 0, op == vst2::kEffEditOpen ? parent : nullptr, 0.f) != 1 &&
+              op == vst2::kEffEditOpen)
+            opensAnswered1 = false;
+        closesInside = TestPlug::editorCloses.load();
+      };
+      ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
+      const auto start = std::chrono::steady_clock::now();
+      while (TestPlug::editorCloses.load() == closesBefore &&
+             std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
+        Idle(e, 20, sendIdle);
+      // The timer's thread, when it made the callback, holds the editor lock until what it held
+      // up is done.
+      { iplug::igraphics::IGEditorDelegate::EditorLock sync(*e.plug); }
+      EXPECT_EQ(closesInside.load(), closesBefore) << "closed inside the callback";
+      EXPECT_TRUE(opensAnswered1.load());
+      EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
+      EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 1.0);
+      client.Sync();
+      if (endsOpen)
+      {
+        // One editor, a new one (the old one closed above), whose clicks reach the host.
+        ASSERT_EQ(client.Children(e.parent).size(), 1u);
+        ClickAt(e, TestPlug::kSwitchX, TestPlug::kSwitchY);
+        const auto again = std::chrono::steady_clock::now();
+        while (e.plug->GetParam(1)->GetNormalized() != 0.0 &&
+               std::chrono::steady_clock::now() - again < testsupport::kHangDeadline)
+          Idle(e, 20, sendIdle);
+        EXPECT_EQ(e.plug->GetParam(1)->GetNormalized(), 0.0);
+        std::lock_guard<std::mutex> lock(e.record->mutex);
+        EXPECT_EQ(e.record->automations.size(), 2u);
+      }
+      else
+      {
+        EXPECT_TRUE(client.Children(e.parent).empty());
+        EXPECT_EQ(e.plug->Dispatch(vst2::kEffEditOpen, 0, 0, parent), 1);
+        Idle(e, 40);
+        EXPECT_EQ(client.Children(e.parent).size(), 1u);
+      }
+      CloseEditor(e);
+    }
 }
 } // namespace
 } // namespace layereditor
