@@ -75,7 +75,7 @@ TEST(FileWriter, RegularFilesBehindDescriptorNamesKeepTheirSafeHandling)
   TempFolder tmp;
   const std::string file = tmp / "out.kpf";
   WriteFile(file, "old contents that are longer");
-  // Reached by its name: replaced beside itself, as any other file.
+  // Reached through a descriptor of its own: the file that descriptor holds is written into.
   EXPECT_EQ(asuser::RunUnlessItHangs([&] {
               const int fd = ::open(file.c_str(), O_RDONLY);
               return fd >= 0 && os::WriteWholeFile(FdName("/proc/self/fd/%d", fd), kNew);
