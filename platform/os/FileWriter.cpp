@@ -414,6 +414,8 @@ std::string FileWriter::NameWhole(int reader, bool kept)
 {
   // A name in a folder that keeps every entry could never go again: there only a kept file gets one.
   if (!kept && !mNameCanGo) return {};
+  // Its access first, so it is never seen under the name with another.
+  if (mElsewhere.empty() && mTargetFd >= 0) (void)CarryAccess(mTargetFd, reader);
   // The only whole copy of the new contents while the target is being copied into: under a name
   // the user sees, beside the target where it was made there, and no more open than the target.
   const std::string base = mName.empty() ? std::string("output") : mName;
@@ -440,7 +442,6 @@ std::string FileWriter::NameWhole(int reader, bool kept)
     if (::renameat2(mTempDirFd, mTempName.c_str(), mTempDirFd, name.c_str(), RENAME_NOREPLACE) != 0) name = mTempName;
     mTempName.clear();
   }
-  if (mElsewhere.empty() && mTargetFd >= 0) (void)CarryAccess(mTargetFd, reader);
   return name;
 }
 

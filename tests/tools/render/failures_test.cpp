@@ -633,30 +633,31 @@ const Row kRows[] = {
      EXPECT_EQ(now.links, 2u);
    }},
   // Each copy holds OUT's lock: OUT ends as one of the two renders, not a mix of both, and the
-  // copies wait for a lock another holds.
+  // copies wait for a lock another holds. AU, whose header holds no time of writing, so a render
+  // is the same to the byte whenever it is made.
   {"two renders into one hard-linked OUT whose lock is held first: both wait, OUT ends as one",
    [](Scene& s) {
      const std::string in = s.Noise(20);
      fs::create_directory(s / "alone");
-     for (const char* name : {"alone/a.wav", "alone/b.wav"})
+     for (const char* name : {"alone/a.au", "alone/b.au"})
      {
        const std::string alone = s / name;
-       const bool quieter = std::string(name) == "alone/b.wav";
+       const bool quieter = std::string(name) == "alone/b.au";
        std::vector<std::string> args = {in, alone};
        if (quieter) args.insert(args.end(), {"--set", "Output Trim=-6"});
        EXPECT_EQ(rendertest::RunTool(args).exitCode, 0);
      }
-     LinkedPrecious(s, "out.wav");
+     LinkedPrecious(s, "out.au");
      s.args = {in, s.out};
      s.secondArgs = {in, s.out, "--set", "Output Trim=-6"};
    },
    0, "", After::kChecked,
    [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
      EXPECT_EQ(s.secondRun.exitCode, 0) << s.secondRun.err;
-     const bool one = now.bytes == ReadFile(s / "alone/a.wav") || now.bytes == ReadFile(s / "alone/b.wav");
+     const bool one = now.bytes == ReadFile(s / "alone/a.au") || now.bytes == ReadFile(s / "alone/b.au");
      EXPECT_TRUE(one) << "OUT is neither render whole";
      EXPECT_EQ(now.inode, before.inode);
-     EXPECT_EQ(ReadFile(s / "other-name.wav"), now.bytes);
+     EXPECT_EQ(ReadFile(s / "other-name.au"), now.bytes);
    }},
   // A device written straight is changed by the header already.
   {"render n.wav /dev/full --format AU",
