@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/os/FileAttributes.h"
 #include "platform/os/Files.h"
@@ -16,9 +17,6 @@
 
 namespace os
 {
-using writeio::OnSignal;
-using writeio::Retried;
-
 namespace
 {
 // A folder whose entries can be added but not renamed or removed: a new file made in it would stay.
@@ -402,12 +400,7 @@ bool FileWriter::CopyIntoTarget(int from)
   // From here on the target changes, and the copy finishes whatever signal comes.
   mInPlace = true;
   if (!writeio::CopyAll(from, st.st_size, mTargetFd, 0)) return false;
-  if (Retried(OnSignal::kFinish, [&] { return ::ftruncate(mTargetFd, st.st_size); }) != 0 ||
-      Retried(OnSignal::kFinish, [&] { return ::fsync(mTargetFd); }) != 0)
-    return false;
-  const int fd = mTargetFd;
-  mTargetFd = -1;
-  return ::close(fd) == 0;
+  return writeio::EndCopy(std::exchange(mTargetFd, -1), st.st_size);
 }
 
 std::string FileWriter::NameWhole(int reader, bool kept)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/os/FileWriter.h"
 #include "platform/os/WriteIo.h"
@@ -69,8 +70,6 @@ bool FileWriter::OpenDescriptor(int fd, NonRegularTarget nonRegular)
 
 bool FileWriter::CopyThroughDescriptor(int from)
 {
-  using writeio::OnSignal;
-  using writeio::Retried;
   // One copy into the file at a time, as into a target by name.
   if (!writeio::LockForCopy(mTargetFd)) return false;
   struct stat source, target;
@@ -86,11 +85,6 @@ bool FileWriter::CopyThroughDescriptor(int from)
   mInPlace = true;
   if (!writeio::CopyAll(from, source.st_size, mTargetFd, -1)) return false;
   // Old bytes past the render go only where the render replaced the whole file.
-  if (start == 0 && Retried(OnSignal::kFinish, [&] { return ::ftruncate(mTargetFd, source.st_size); }) != 0)
-    return false;
-  if (Retried(OnSignal::kFinish, [&] { return ::fsync(mTargetFd); }) != 0) return false;
-  const int fd = mTargetFd;
-  mTargetFd = -1;
-  return ::close(fd) == 0;
+  return writeio::EndCopy(std::exchange(mTargetFd, -1), start == 0 ? source.st_size : -1);
 }
 } // namespace os

@@ -83,6 +83,16 @@ bool CopyAll(int from, off_t size, int to, off_t toOffset)
   return true;
 }
 
+bool EndCopy(int fd, off_t cutAt)
+{
+  const bool ok = (cutAt < 0 || Retried(OnSignal::kFinish, [&] { return ::ftruncate(fd, cutAt); }) == 0) &&
+                  Retried(OnSignal::kFinish, [&] { return ::fsync(fd); }) == 0;
+  const int error = errno;
+  if (::close(fd) != 0) return false;
+  errno = error;
+  return ok;
+}
+
 bool LockForCopy(int fd)
 {
   return ::flock(fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;

@@ -40,6 +40,10 @@ bool Reserve(int fd, off_t start, off_t size, bool keepSize = false);
 // finishes whatever signal comes.
 bool CopyAll(int from, off_t size, int to, off_t toOffset);
 
+// Ends a copy into fd: cut at cutAt (unless it is negative), synced and closed, whatever signal
+// comes; fd is closed either way.
+bool EndCopy(int fd, off_t cutAt);
+
 // Waits for the file's exclusive lock (flock), so one copy into it runs at a time; a signal ends
 // the wait (EINTR). A file system without such locks is copied into unlocked.
 bool LockForCopy(int fd);
