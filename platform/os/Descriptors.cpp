@@ -66,9 +66,9 @@ int DescriptorNamedBy(const std::string& path)
 {
   std::string entry;
   bool asIs = false;
-  if (!FollowLinks(path, entry, asIs) || !asIs) return -1;
+  if (!FollowLinks(path, entry, asIs)) return -1;
   // The entry's folder is this process's descriptor folder, however it was reached: /dev/fd,
-  // /proc/self/fd, /proc/thread-self/fd.
+  // /proc/self/fd, /proc/thread-self/fd. A missing entry names a descriptor that is not open.
   char real[PATH_MAX];
   if (!::realpath(FolderOf(entry).c_str(), real)) return -1;
   const std::string folder = real;

@@ -14,6 +14,6 @@ std::vector<int> OpenDescriptors();
 bool FillClosedStandardDescriptors();
 
 // The descriptor of this process that path names through /proc (/dev/stdout, /dev/fd/N,
-// /proc/self/fd/N, or a link to one of them); -1 when it names none.
+// /proc/self/fd/N, or a link to one of them), open or not; -1 when it names none.
 int DescriptorNamedBy(const std::string& path);
 } // namespace os

@@ -96,8 +96,15 @@ bool CarryAttributes(int from, int to)
 bool CarryAccess(int from, int to)
 {
   static const std::string kAcl = "system.posix_acl_access";
-  struct stat st;
-  if (::fstat(from, &st) != 0) return false;
+  struct stat st, own;
+  if (::fstat(from, &st) != 0 || ::fstat(to, &own) != 0) return false;
+  // What a folder's default ACL gave the new file goes first; until then its mode keeps it its
+  // owner's alone.
+  if (::fremovexattr(to, kAcl.c_str()) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+  // The group bits are from's group's: where the file cannot have that group, they and the other
+  // bits stay clear.
+  mode_t keep = 0777;
+  if (own.st_gid != st.st_gid && ::fchown(to, static_cast<uid_t>(-1), st.st_gid) != 0) keep = 0700;
   std::string acl;
   if (GetValue(from, kAcl, acl))
   {
@@ -105,7 +112,7 @@ bool CarryAccess(int from, int to)
   }
   else if (errno != ENODATA && errno != ENOTSUP)
     return false;
-  // Mode last, as an ACL rewrites the group bits.
-  return ::fchmod(to, st.st_mode & 0777) == 0;
+  // Mode last, as an ACL rewrites the group bits: its mask then follows keep too.
+  return ::fchmod(to, st.st_mode & keep) == 0;
 }
 } // namespace os

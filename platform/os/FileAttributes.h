@@ -11,8 +11,9 @@ namespace os
 // over: only writing into the old file keeps them then.
 bool CarryAttributes(int from, int to);
 
-// Gives the file open as to the mode (permission bits only) and the access ACL of the file open as
-// from, so a copy kept beside a file is no more open than that file. Where the ACL cannot be set,
-// to keeps its own mode; false then.
+// Makes the file open as to, a new file of this user's, no more open than the file open as from:
+// drops the ACL it inherited, gives it from's group where this user may (else its group and other
+// bits stay clear), then from's ACL and mode (permission bits only). False, with to still its
+// owner's alone, where that could not be done.
 bool CarryAccess(int from, int to);
 } // namespace os

@@ -373,7 +373,7 @@ bool FileWriter::Truncate()
   return !(mMode == Mode::kStream && mRegular) || ::ftruncate(mFd, 0) == 0;
 }
 
-bool FileWriter::CopyIntoTarget(int from)
+bool FileWriter::CopyIntoTarget(int from, const std::function<void()>& tellWait)
 {
   if (mTargetFd < 0)
   {
@@ -392,9 +392,9 @@ bool FileWriter::CopyIntoTarget(int from)
     }
   }
   // One copy into the file at a time: another writer's waits (a signal ends the wait, with the
-  // target as it was), so the target ends as one whole contents. A file system without such locks
-  // is copied into unlocked.
-  if (!writeio::LockForCopy(mTargetFd)) return false;
+  // target as it was), so the target ends as one whole contents. The lock is this open file's
+  // own and goes with it.
+  if (!writeio::LockForCopy(mTargetFd, tellWait)) return false;
   struct stat st;
   if (::fstat(from, &st) != 0 || !writeio::Reserve(mTargetFd, 0, st.st_size)) return false;
   // From here on the target changes, and the copy finishes whatever signal comes.
@@ -438,7 +438,7 @@ std::string FileWriter::NameWhole(int reader, bool kept)
   return name;
 }
 
-bool FileWriter::Commit()
+bool FileWriter::Commit(const std::function<void()>& tellWait)
 {
   if (mFd < 0)
   {
@@ -493,7 +493,7 @@ bool FileWriter::Commit()
   if (error == 0 && !placed)
   {
     std::string whole = NameWhole(reader, false);
-    placed = check(mMode == Mode::kThrough ? CopyThroughDescriptor(reader) : CopyIntoTarget(reader));
+    placed = check(mMode == Mode::kThrough ? CopyThroughDescriptor(reader) : CopyIntoTarget(reader, tellWait));
     if (mInPlace && !placed)
     {
       if (whole.empty()) whole = NameWhole(reader, true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,12 @@ public:
   // with errno set and nothing on disk changed, when a plain open for writing would be refused,
   // the folder is missing, or the target is not a regular file and the policy refuses it.
   bool Open(const std::string& path, NonRegularTarget nonRegular);
-  // Prepares a write through fd, a descriptor of the caller's that stays open and is never
-  // reopened by name, so the bytes land where its open file stands, as any write to it does. A
-  // regular file gets the whole new contents at Commit, written from its offset on (at its end
-  // when it appends) and cut there only when they start at byte 0; anything else is written
-  // straight, as a stream.
+  // Prepares a write through fd, a descriptor of the caller's that stays open, is never reopened
+  // by name and never locked, so the bytes land where its open file stands, as any write to it
+  // does. A regular file gets the whole new contents at Commit, written where its offset stands
+  // then (at its end when it appends); a file that does not append and where they began at byte 0
+  // is cut where the writes ended, where it is longer. Anything else is written straight, as a
+  // stream. Where the new contents cannot be made in the temporary folder, Elsewhere() names it.
   bool OpenDescriptor(int fd, NonRegularTarget nonRegular);
 
   // The descriptor to write to; -1 before a successful Open.
@@ -56,6 +58,7 @@ public:
   // failed Commit: true when the target may have been changed.
   bool InPlace() const { return mInPlace; }
   // The folder of the new file when it is not the target's (the temporary folder); "" otherwise.
+  // After a failed OpenDescriptor: the temporary folder, when the new file could not be made there.
   const std::string& Elsewhere() const { return mElsewhere; }
   // After a Commit whose copy into the target failed part-way: the path under which the whole
   // new contents were kept; "" otherwise.
@@ -72,13 +75,14 @@ public:
 
   // Syncs and closes, then gives the new file the target's place: renamed over it, or copied into
   // it (also where the folder refuses the rename: a mounted or another user's target, an
-  // append-only folder). A copy names the new file first (TARGET.whole-PID, with the target's mode
-  // and ACL beside it, its owner's alone in the temporary folder), so a kill during the copy
-  // leaves it; it holds the target's lock (flock) while it runs, and has room for all of it
-  // reserved, or, where nothing can be reserved, the free room checked first. False when any of it
-  // failed; the target is then as it was unless InPlace() says otherwise. Nothing of the new file
-  // is left either way, but for a copy that failed part-way: then the new file is kept (Kept()).
-  bool Commit();
+  // append-only folder). A copy names the new file first (TARGET.whole-PID, beside it no more open
+  // than the target, its owner's alone in the temporary folder), so a kill during the copy leaves
+  // it; a copy into a target by name holds the write lock of its own open file of the target while
+  // it runs (a wait for another's that lasts calls tellWait), and has room for all of it reserved,
+  // or, where nothing can be reserved, the free room checked first. False when any of it failed;
+  // the target is then as it was unless InPlace() says otherwise. Nothing of the new file is left
+  // either way, but for a copy that failed part-way: then the new file is kept (Kept()).
+  bool Commit(const std::function<void()>& tellWait = {});
   // Drops a write that will not be committed: a new file is removed. errno is kept.
   void Abandon();
 
@@ -102,7 +106,7 @@ private:
   bool KeepBeside(int tempFd, const std::string& folder);
   void Use(Mode mode, int fd);
   bool NameTemp(const std::string& name);
-  bool CopyIntoTarget(int from);
+  bool CopyIntoTarget(int from, const std::function<void()>& tellWait);
   // Gives the new file (read through reader) a name the user sees; "" when it cannot have one,
   // or, unless it is to be kept, when that name could not be removed again.
   std::string NameWhole(int reader, bool kept);

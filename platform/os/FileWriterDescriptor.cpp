@@ -60,6 +60,7 @@ bool FileWriter::OpenDescriptor(int fd, NonRegularTarget nonRegular)
   if ((flags & O_APPEND) != 0 || ::lseek(own, 0, SEEK_CUR) != 0)
   {
     CloseAll();
+    mElsewhere = TemporaryFolder();
     errno = error;
     return false;
   }
@@ -70,8 +71,8 @@ bool FileWriter::OpenDescriptor(int fd, NonRegularTarget nonRegular)
 
 bool FileWriter::CopyThroughDescriptor(int from)
 {
-  // One copy into the file at a time, as into a target by name.
-  if (!writeio::LockForCopy(mTargetFd)) return false;
+  // The caller's open file is the caller's: no lock is taken on it, and what the caller or anyone
+  // else adds to it while the copy runs stays.
   struct stat source, target;
   const int flags = ::fcntl(mTargetFd, F_GETFL);
   if (flags < 0 || ::fstat(from, &source) != 0 || ::fstat(mTargetFd, &target) != 0) return false;
@@ -84,7 +85,9 @@ bool FileWriter::CopyThroughDescriptor(int from)
   // so the open file's offset moves past them (and O_APPEND appends).
   mInPlace = true;
   if (!writeio::CopyAll(from, source.st_size, mTargetFd, -1)) return false;
-  // Old bytes past the render go only where the render replaced the whole file.
-  return writeio::EndCopy(std::exchange(mTargetFd, -1), start == 0 ? source.st_size : -1);
+  // Old bytes past the render go only where it replaced the file from its start; an append is
+  // never cut, as whatever follows it is someone's new bytes.
+  const off_t end = append || start != 0 ? -1 : ::lseek(mTargetFd, 0, SEEK_CUR);
+  return writeio::EndCopy(std::exchange(mTargetFd, -1), end);
 }
 } // namespace os

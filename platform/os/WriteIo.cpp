@@ -1,11 +1,12 @@
 #include "platform/os/WriteIo.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,16 +14,19 @@ namespace os::writeio
 {
 namespace
 {
-// The room the file system says is free must hold what the write adds to the blocks fd has, with
-// a share on top for the blocks that map them.
-bool RoomFor(int fd, const struct stat& st, off_t end)
+// The room the file system says is free must hold what the write of size bytes at start adds: the
+// blocks the file holds can only be those within its length, and a hole before start takes none.
+// A share on top for the blocks that map them.
+bool RoomFor(int fd, const struct stat& st, off_t start, off_t size)
 {
   struct statvfs vfs;
   if (::fstatvfs(fd, &vfs) != 0 || vfs.f_blocks == 0 || vfs.f_frsize == 0) return true;
   const auto held = static_cast<uint64_t>(st.st_blocks) * 512;
-  const auto wanted = static_cast<uint64_t>(end);
-  if (wanted <= held) return true;
-  const uint64_t adds = wanted - held;
+  const auto overlap = static_cast<uint64_t>(std::max<off_t>(0, std::min<off_t>(st.st_size, start + size) - start));
+  const auto wanted = static_cast<uint64_t>(size);
+  const uint64_t reused = std::min(held, overlap);
+  if (wanted <= reused) return true;
+  const uint64_t adds = wanted - reused;
   const uint64_t needs = adds + adds / 128 + 4 * uint64_t{vfs.f_frsize};
   // Blocks kept for root count for root alone.
   const uint64_t free = uint64_t{::geteuid() == 0 ? vfs.f_bfree : vfs.f_bavail} * vfs.f_frsize;
@@ -57,7 +61,7 @@ bool Reserve(int fd, off_t start, off_t size, bool keepSize)
   if (::fstat(fd, &st) != 0) return false;
   if (::fallocate(fd, keepSize ? FALLOC_FL_KEEP_SIZE : 0, start, size) == 0) return true;
   const int error = errno;
-  if (error == EOPNOTSUPP || error == ENOSYS) return RoomFor(fd, st, start + size);
+  if (error == EOPNOTSUPP || error == ENOSYS) return RoomFor(fd, st, start, size);
   struct stat now;
   if (::fstat(fd, &now) == 0 && now.st_size != st.st_size) (void)::ftruncate(fd, st.st_size);
   errno = error;
@@ -85,7 +89,9 @@ bool CopyAll(int from, off_t size, int to, off_t toOffset)
 
 bool EndCopy(int fd, off_t cutAt)
 {
-  const bool ok = (cutAt < 0 || Retried(OnSignal::kFinish, [&] { return ::ftruncate(fd, cutAt); }) == 0) &&
+  struct stat st;
+  const bool cut = cutAt >= 0 && (::fstat(fd, &st) != 0 || st.st_size > cutAt);
+  const bool ok = (!cut || Retried(OnSignal::kFinish, [&] { return ::ftruncate(fd, cutAt); }) == 0) &&
                   Retried(OnSignal::kFinish, [&] { return ::fsync(fd); }) == 0;
   const int error = errno;
   if (::close(fd) != 0) return false;
@@ -93,8 +99,21 @@ bool EndCopy(int fd, off_t cutAt)
   return ok;
 }
 
-bool LockForCopy(int fd)
+bool LockForCopy(int fd, const std::function<void()>& tellWait)
 {
-  return ::flock(fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+  struct flock whole{};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const auto unlockable = [] { return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL; };
+  // Asked again for a second before the wait is told; a signal ends the nap as it ends the wait.
+  for (int tries = 0; tries < 20; ++tries)
+  {
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES) return unlockable();
+    const timespec nap{0, 50'000'000};
+    if (::nanosleep(&nap, nullptr) != 0) return false;
+  }
+  if (tellWait) tellWait();
+  return ::fcntl(fd, F_OFD_SETLKW, &whole) == 0 || unlockable();
 }
 } // namespace os::writeio

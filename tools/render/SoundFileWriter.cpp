@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -150,8 +151,17 @@ bool SoundFileWriter::Open(const std::string& path, int fd, const std::string& s
                               : mOut.Open(path, os::NonRegularTarget::kWriteInto);
   if (!opened)
   {
-    // Said as for a folder named by its path.
-    error = "cannot write " + shown + ": " + (fd >= 0 && errno == EISDIR ? "it is a folder" : std::strerror(errno));
+    // Said as for a folder named by its path; a descriptor that cannot be written straight needs
+    // the temporary folder, which is then what failed.
+    const int e = errno;
+    error = "cannot write " + shown + ": ";
+    if (fd >= 0 && e == EISDIR)
+      error += "it is a folder";
+    else if (!mOut.Elsewhere().empty())
+      error += "the render goes first into a new file in the temporary folder " + mOut.Elsewhere() +
+               ", and none can be made there: " + std::strerror(e);
+    else
+      error += std::strerror(e);
     return false;
   }
   // From here on a stop leaves a target written straight emptied, and every failure says so.
@@ -230,6 +240,9 @@ bool SoundFileWriter::Commit(std::string& error)
   // The encoders keep their last bytes until the file is closed; this writes them.
   const int closed = sf_close(Handle(mFile));
   mFile = nullptr;
+  // libsndfile may have gone back to a header: a descriptor shared with the caller is left at the
+  // end of what was written, where the caller's next write belongs.
+  if (mTarget->io.Seekable()) mTarget->io.Seek(0, SEEK_END);
   if (mTarget->tooLarge)
   {
     error = "cannot write " + mPath + ": " + mTooLarge + leftover;
@@ -254,7 +267,11 @@ bool SoundFileWriter::Commit(std::string& error)
     Discard();
     return false;
   }
-  if (!mOut.Commit())
+  const auto tellWait = [this] {
+    std::fprintf(stderr, "render: waiting for another render to finish writing %s (Ctrl-C leaves it as it was)\n",
+                 mPath.c_str());
+  };
+  if (!mOut.Commit(tellWait))
   {
     const int e = errno;
     // A copy into the target that failed part-way leaves it changed.

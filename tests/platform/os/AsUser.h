@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 // File permissions only mean something to a user who is not root: root writes a 0444 file and
 // creates files in a 0555 folder. Checks of what a user may do therefore run in a child process
@@ -27,10 +28,12 @@ enum class Outcome
   kDied,   // a signal ended it: SIGALRM when the call hung
 };
 
-// In a child process: becomes "nobody" when running as root. False when that failed.
-inline bool BecomeOrdinaryUser()
+// In a child process: becomes "nobody" when running as root, a member of groups beside its own.
+// False when that failed.
+inline bool BecomeOrdinaryUser(const std::vector<gid_t>& groups = {})
 {
-  return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0);
+  return ::geteuid() != 0 || (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(kNoGroup) == 0 &&
+                              ::setuid(kNobody) == 0);
 }
 
 namespace detail

@@ -36,6 +36,7 @@ struct ToolOptions
   int stdinFd = -1;       // else this descriptor (a pipe a producer feeds), when not -1
   bool terminal = false;  // run under a pseudo-terminal
   bool asUser = false;    // when the tests run as root, run as the unprivileged user "nobody"
+  std::vector<gid_t> groups; // the groups "nobody" is a member of then, beside its own
   pid_t processGroup = 0; // join this process group (a producer's), when not 0
   rlim_t fileSizeLimit = 0; // RLIMIT_FSIZE in bytes, when not 0
   // Descriptors set last and in order, as a shell's redirections are.

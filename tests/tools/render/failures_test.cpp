@@ -2,10 +2,12 @@
 // and leaves OUT as it was, or says that OUT is incomplete where it was written in place; nothing
 // else is left in the folder. What replaces a file keeps what sox keeps.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -300,6 +302,7 @@ enum class Stop
   kToolSignal,  // only the tool, while it waits (a stalled producer, a FIFO without reader)
   kKill,        // SIGKILL to the tool mid-render: no handler runs
   kKillOnceNamed, // SIGKILL as soon as the whole render gets a name beside OUT, for its copy
+  kAppendDuring, // not stopped: a line is appended to OUT through `shared` once the render reaches it
 };
 
 // What OUT is afterwards.
@@ -327,17 +330,34 @@ struct Scene
   std::vector<std::string> secondArgs; // a second render run alongside, when not empty
   rendertest::ToolResult secondRun;
   int shared = -1;  // OUT's open file, shared with the tool, for writing after it
+  int held = -1;    // OUT's open file holding a lock of the test's while the tool runs
+  bool lockOutFirst = false; // the two renders start while `held` has OUT's write lock
+  std::string appendOnly;    // a file made append-only, made plain again afterwards
+  std::function<void(Scene&)> afterHandOver; // once the folder is the ordinary user's
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
   ~Scene()
   {
     if (shared >= 0) ::close(shared);
+    if (held >= 0) ::close(held);
+    if (!appendOnly.empty()) SetAppendOnly(appendOnly, false);
     // Folders made read-only for the user get their mode back, so they can be removed.
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(tmp.Path(), ec); !ec && it != decltype(it)(); it.increment(ec))
       if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
   }
 
+  // Sets or clears the append-only flag (chattr +a) of path; false where it cannot be set.
+  static bool SetAppendOnly(const std::string& path, bool on)
+  {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+  }
   // Seconds of stereo noise (one unless told) beside the folder under test.
   std::string Noise(int seconds = 1)
   {
@@ -533,6 +553,12 @@ rendertest::Sound SoundAt(Scene& s, const std::string& bytes, size_t offset, siz
 
 // Bytes a shell's earlier commands left in a file that OUT's descriptor appends to.
 const std::string kEarlier = "an earlier line of the log, not a sound file\n";
+// What another process appends to OUT while the tool writes it.
+const std::string kLine = "a line another process appended\n";
+// Where a descriptor stands past its file's end.
+constexpr off_t kPastEnd = 16 << 20;
+// A group of OUT's that the ordinary user is a member of, but not its own.
+constexpr gid_t kOutGroup = 4242;
 
 // 1 s of noise into OUT, the file standard output and standard error share (`>f.au 2>&1`).
 void IntoFileWithErrors(Scene& s, const char* name)
@@ -552,6 +578,105 @@ void RenderThenSummary(Scene& s, const FileState&, const FileState& now, const r
   EXPECT_EQ(sound.format & SF_FORMAT_TYPEMASK, SF_FORMAT_AU);
   EXPECT_EQ(sound.Frames(), 48000u);
   EXPECT_EQ(now.bytes.find("rendered 48000 frames"), kAu) << now.bytes.substr(std::min(kAu, now.bytes.size()));
+}
+
+// OUT's open file of the test's own with the write lock of an open file, as a copy of another
+// render holds it.
+int LockedByTest(const std::string& path)
+{
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock whole{};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0) << std::strerror(errno);
+  return fd;
+}
+
+// OUT's open file of the test's own with a flock, as `flock OUT command` holds it.
+int FlockedByTest(const std::string& path)
+{
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX), 0) << std::strerror(errno);
+  return fd;
+}
+
+// Once `waiters` processes wait for a lock of path's file (the kernel lists them in /proc/locks);
+// false after `seconds` without.
+bool WaitsForLock(const std::string& path, int waiters, int seconds)
+{
+  const std::string inode = ":" + std::to_string(filechecks::StatOf(path).st_ino) + " ";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < until)
+  {
+    std::ifstream locks("/proc/locks");
+    int seen = 0;
+    for (std::string line; std::getline(locks, line);)
+      if (line.find(" -> ") != std::string::npos && line.find(inode) != std::string::npos) ++seen;
+    if (seen >= waiters) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// No lock of anyone's is left on path's file: another open of it takes both kinds at once.
+bool Unlocked(const std::string& path)
+{
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock whole{};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  if (fd >= 0) ::close(fd);
+  return free;
+}
+
+// The test's own open file of OUT, shared with the tool as its standard output.
+void SharedStandardOutput(Scene& s, const char* name, int flags)
+{
+  s.out = s / name;
+  s.shared = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+  ASSERT_GE(s.shared, 0);
+  s.options.descriptors = {{1, "", false, s.shared}};
+}
+
+// The tool runs as the ordinary user, whose temporary folder may not be written.
+void NoTemporaryFolder(Scene& s)
+{
+  fs::create_directory(s.tmp / "ro-tmp");
+  ::chmod((s.tmp / "ro-tmp").c_str(), 0555);
+  s.options.environment.push_back("TMPDIR=" + s.tmp / "ro-tmp");
+  s.options.asUser = true;
+}
+
+// Two renders of 1 s of noise with standard output on one open file of OUT (`{ render & render &
+// wait; } >out.au`): both leave all their bytes, one after the other (a copy is one write).
+void TwoOnOneDescriptor(Scene& s, int flags)
+{
+  const std::string in = s.Noise();
+  SharedStandardOutput(s, "all.au", flags);
+  s.args = {in, "-", "--format", "AU", "--quiet"};
+  s.secondArgs = {in, "-", "--format", "AU", "--quiet", "--set", "Output Trim=-6"};
+}
+
+void BothRenders(Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult& run)
+{
+  constexpr size_t kAu = 24 + 48000 * 2 * 4;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(s.secondRun.exitCode, 0) << s.secondRun.err;
+  ASSERT_EQ(now.bytes.size(), 2 * kAu) << "a render was lost or cut";
+  EXPECT_EQ(SoundAt(s, now.bytes, 0, kAu).Frames(), 48000u);
+  EXPECT_EQ(SoundAt(s, now.bytes, kAu).Frames(), 48000u);
+  EXPECT_NE(now.bytes.substr(0, kAu), now.bytes.substr(kAu)) << "one render twice";
+}
+
+// The whole render named for its copy, found after a kill: its access is checked against OUT's.
+struct stat KeptBeside(Scene& s, std::string& kept)
+{
+  kept = s.out + ".whole-" + std::to_string(s.pid);
+  rendertest::Sound whole;
+  EXPECT_TRUE(rendertest::ReadSound(kept, whole)) << kept;
+  EXPECT_EQ(whole.Frames(), 30u * 48000u);
+  return filechecks::StatOf(kept);
 }
 
 void InterruptedRender(Scene& s, int signal)
@@ -650,14 +775,123 @@ const Row kRows[] = {
      LinkedPrecious(s, "out.au");
      s.args = {in, s.out};
      s.secondArgs = {in, s.out, "--set", "Output Trim=-6"};
+     s.lockOutFirst = true;
    },
    0, "", After::kChecked,
-   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult& run) {
      EXPECT_EQ(s.secondRun.exitCode, 0) << s.secondRun.err;
+     // Each wait lasted: each was told, naming OUT.
+     for (const std::string* err : {&run.err, static_cast<const std::string*>(&s.secondRun.err)})
+       EXPECT_NE(err->find("waiting for another render to finish writing " + s.out), std::string::npos) << *err;
      const bool one = now.bytes == ReadFile(s / "alone/a.au") || now.bytes == ReadFile(s / "alone/b.au");
      EXPECT_TRUE(one) << "OUT is neither render whole";
      EXPECT_EQ(now.inode, before.inode);
      EXPECT_EQ(ReadFile(s / "other-name.au"), now.bytes);
+   }},
+  // The lock is the copy's own: a lock the caller holds around the command is not waited for,
+  // and none stays on a descriptor the caller keeps.
+  {"SIGINT while another render holds a hard-linked OUT's lock: as it was",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     LinkedPrecious(s, "out.wav");
+     s.held = LockedByTest(s.out);
+     s.args = {in, s.out};
+     s.stop = Stop::kToolSignal;
+     s.signal = SIGINT;
+   },
+   130, "waiting for another render to finish writing", After::kAsItWas, nullptr},
+  {"flock out.au render n.wav out.au, out.au hard-linked: that lock is not waited for",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     LinkedPrecious(s, "out.au");
+     s.held = FlockedByTest(s.out);
+     s.args = {in, s.out};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
+     rendertest::Sound sound;
+     ASSERT_TRUE(rendertest::ReadSound(s.out, sound));
+     EXPECT_EQ(sound.Frames(), 48000u);
+     EXPECT_EQ(now.inode, before.inode);
+   }},
+  {"flock log.bin render n.wav - --format AU >>log.bin: that lock is not waited for",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.out = s / "log.bin";
+     WriteFile(s.out, kEarlier);
+     s.held = FlockedByTest(s.out);
+     s.options.descriptors = {{1, s.out, true}};
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.substr(0, kEarlier.size()), kEarlier);
+     EXPECT_EQ(SoundAt(s, now.bytes, kEarlier.size()).Frames(), 48000u);
+   }},
+  {"render --signal sweep /dev/fd/5 --format AU 5>cap.au: no lock stays on the caller's open file",
+   [](Scene& s) {
+     s.out = s / "cap.au";
+     s.shared = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+     ASSERT_GE(s.shared, 0);
+     s.options.descriptors = {{5, "", false, s.shared}};
+     s.args = {"--signal", "sweep", "/dev/fd/5", "--format", "AU"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.rfind(".snd", 0), 0u);
+     EXPECT_TRUE(Unlocked(s.out)) << "a lock stays for as long as the caller keeps its descriptor";
+   }},
+  // The whole render named beside OUT is no more open than OUT: not through an ACL its folder
+  // hands down, nor through the writer's own group.
+  {"SIGKILL during the copy, OUT's folder with a default ACL for nobody: the named render has no ACL",
+   [](Scene& s) {
+     const std::string in = s.Noise(30);
+     fs::create_directory(s / "acl");
+     const std::string acl = NobodyMayWriteAcl();
+     if (::setxattr((s / "acl").c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+     {
+       s.skip = std::string("no default ACL here: ") + std::strerror(errno);
+       return;
+     }
+     s.dir = s / "acl";
+     LinkedPrecious(s, "out.wav", 0640);
+     // OUT itself has none: only the folder hands one down.
+     EXPECT_EQ(::removexattr(s.out.c_str(), "system.posix_acl_access"), 0);
+     ::chmod(s.out.c_str(), 0640);
+     s.args = {in, s.out};
+     s.stop = Stop::kKillOnceNamed;
+   },
+   -1, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     std::string kept;
+     const struct stat st = KeptBeside(s, kept);
+     EXPECT_EQ(st.st_mode & 07777, 0640u);
+     EXPECT_EQ(filechecks::Xattrs(kept).count("system.posix_acl_access"), 0u) << "the folder's ACL reached it";
+   }},
+  {"SIGKILL during the copy into root's 0660 OUT of a group nobody is in: the named render has that group",
+   [](Scene& s) {
+     if (::geteuid() != 0)
+     {
+       s.skip = "needs root to give OUT to another user";
+       return;
+     }
+     const std::string in = s.Noise(30);
+     LinkedPrecious(s, "out.wav", 0660);
+     s.options.asUser = true;
+     s.options.groups = {kOutGroup};
+     s.afterHandOver = [](Scene& sc) {
+       EXPECT_EQ(::chown(sc.out.c_str(), 0, kOutGroup), 0);
+       ::chmod(sc.out.c_str(), 0660);
+     };
+     s.args = {in, s.out};
+     s.stop = Stop::kKillOnceNamed;
+   },
+   -1, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     std::string kept;
+     const struct stat st = KeptBeside(s, kept);
+     EXPECT_EQ(st.st_gid, kOutGroup) << "the writer's own group reads it";
+     EXPECT_EQ(st.st_mode & 07777, 0660u);
    }},
   // A device written straight is changed by the header already.
   {"render n.wav /dev/full --format AU",
@@ -905,6 +1139,93 @@ const Row kRows[] = {
    [](Scene&, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
      EXPECT_EQ(now, before) << "before: " << Describe(before) << "\nafter:  " << Describe(now);
    }},
+  // An append is never cut, and two writers of one descriptor both keep their bytes.
+  {"render n.wav - --format AU >>log.au, log.au empty and append-only: appended whole, nothing kept",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     fs::create_directory(s.tmp / "t");
+     s.options.environment.push_back("TMPDIR=" + s.tmp / "t");
+     s.out = s / "log.au";
+     WriteFile(s.out, "");
+     if (!Scene::SetAppendOnly(s.out, true))
+     {
+       s.skip = "the append-only flag cannot be set here (root, and a file system that has it)";
+       return;
+     }
+     s.appendOnly = s.out;
+     s.options.descriptors = {{1, s.out, true}};
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.size(), size_t{24 + 48000 * 2 * 4});
+     EXPECT_EQ(SoundAt(s, now.bytes, 0).Frames(), 48000u);
+     EXPECT_TRUE(filechecks::Entries(s.tmp / "t").empty()) << "a file stays in the temporary folder";
+   }},
+  {"another process appends a line while the render goes through >>log.au: nothing is cut",
+   [](Scene& s) {
+     const std::string in = s.Noise(30);
+     SharedStandardOutput(s, "log.au", O_APPEND | O_TRUNC);
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+     s.stop = Stop::kAppendDuring;
+   },
+   0, "", After::kChecked,
+   [](Scene&, const FileState&, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.size(), size_t{24 + 30 * 48000 * 2 * 4} + kLine.size());
+     EXPECT_NE(now.bytes.find(kLine), std::string::npos);
+   }},
+  {"{ render n.wav - & render n.wav - & wait; } >>all.au: both renders stay",
+   [](Scene& s) { TwoOnOneDescriptor(s, O_APPEND | O_TRUNC); }, 0, "", After::kChecked, BothRenders},
+  {"{ render n.wav - & render n.wav - & wait; } >all.au: both renders stay",
+   [](Scene& s) { TwoOnOneDescriptor(s, O_TRUNC); }, 0, "", After::kChecked, BothRenders},
+  // A hole the descriptor skips takes no room.
+  {"no room reserved (ext2, 1 MB free): - --format AU through a descriptor 16 MB past the file's end",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     s.FullExt2(1024 * 1024);
+     if (!s.skip.empty()) return;
+     SharedStandardOutput(s, "cap.au", O_TRUNC);
+     ASSERT_EQ(::lseek(s.shared, kPastEnd, SEEK_SET), kPastEnd);
+     s.args = {in, "-", "--format", "AU", "--quiet"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState& now, const rendertest::ToolResult&) {
+     EXPECT_EQ(now.bytes.size(), size_t{kPastEnd} + 24 + 48000 * 2 * 4);
+     EXPECT_EQ(SoundAt(s, now.bytes, kPastEnd).Frames(), 48000u);
+   }},
+  // Written straight, libsndfile goes back to its header: the caller's next write still follows.
+  {"no temporary folder: { render n.wav - --format FLAC; printf TAIL; } >cap.flac, FLAC straight",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     NoTemporaryFolder(s);
+     SharedStandardOutput(s, "cap.flac", O_TRUNC);
+     s.args = {in, "-", "--format", "FLAC", "--quiet"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     ASSERT_EQ(::write(s.shared, "TAIL", 4), 4);
+     const std::string bytes = ReadFile(s.out);
+     ASSERT_GT(bytes.size(), 4u);
+     EXPECT_EQ(bytes.substr(bytes.size() - 4), "TAIL");
+     EXPECT_EQ(SoundAt(s, bytes, 0, bytes.size() - 4).Frames(), 48000u);
+   }},
+  {"no temporary folder: render n.wav - --format AU >>log.bin names the folder as the cause",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     NoTemporaryFolder(s);
+     s.out = s / "log.bin";
+     WriteFile(s.out, kEarlier);
+     s.options.descriptors = {{1, s.out, true}};
+     s.args = {in, "-", "--format", "AU"};
+   },
+   1, "ro-tmp, and none can be made there: Permission denied", After::kAsItWas, nullptr},
+  {"render --signal sine /dev/fd/3 --format WAV, 3 not open",
+   [](Scene& s) {
+     s.out = s / "x.wav";
+     s.options.descriptors = {{3, ""}};
+     s.args = {"--signal", "sine", "/dev/fd/3", "--format", "WAV"};
+   },
+   2, "/dev/fd/3 names descriptor 3, which was not open when render started", After::kAsItWas, nullptr},
   // A format whose sizes are 32-bit never wraps them. The test hook makes their limit 100000
   // bytes in place of 4 GiB; 1 s of stereo float is 384000.
   {"a .wav past the limit (100000 bytes by the test hook) becomes RF64",
@@ -1075,6 +1396,7 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
     Scene s;
     row.setUp(s);
     if (s.options.asUser) asuser::GiveToUser(s.tmp.Path());
+    if (s.afterHandOver) s.afterHandOver(s);
     const FileState before = StateOf(s.out);
 
     if (!s.skip.empty())
@@ -1083,23 +1405,46 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
       continue;
     }
     rendertest::ToolResult run;
-    if (!s.secondArgs.empty())
+    if (!s.secondArgs.empty() && s.lockOutFirst)
     {
       // OUT's lock taken first, as a copy under way holds it: both renders, whole and named, wait
       // for it with OUT as it was, then copy one after the other.
-      const int held = ::open(s.out.c_str(), O_RDONLY | O_CLOEXEC);
-      EXPECT_EQ(::flock(held, LOCK_EX), 0);
+      s.held = LockedByTest(s.out);
       WholeRenderNamed named(s.dir, fs::path(s.out).filename().string() + ".whole-");
       rendertest::RunningTool first(s.args, s.options), second(s.secondArgs, s.options);
       EXPECT_TRUE(named.Wait(60, 2)) << "the two whole renders never got their names";
+      EXPECT_TRUE(WaitsForLock(s.out, 2, 60)) << "the two renders never waited for OUT's lock";
       EXPECT_EQ(StateOf(s.out).bytes, before.bytes) << "OUT changed while its lock was held";
-      ::close(held);
+      ::close(std::exchange(s.held, -1));
       run = first.Wait(60);
       s.secondRun = second.Wait(60);
     }
-    else if (s.stop == Stop::kNone)
+    else if (!s.secondArgs.empty())
+    {
+      rendertest::RunningTool first(s.args, s.options), second(s.secondArgs, s.options);
+      run = first.Wait(60);
+      s.secondRun = second.Wait(60);
+    }
+    else if (s.stop == Stop::kNone && (s.options.stdinPipe || s.options.terminal))
     {
       run = rendertest::RunTool(s.args, s.options);
+    }
+    else if (s.stop == Stop::kNone)
+    {
+      // Seconds, not a bound on how fast: a tool that waits for ever is ended then.
+      run = rendertest::RunningTool(s.args, s.options).Wait(60);
+    }
+    else if (s.stop == Stop::kAppendDuring)
+    {
+      const int watch = ::inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ::inotify_add_watch(watch, s.out.c_str(), IN_MODIFY);
+      rendertest::RunningTool tool(s.args, s.options);
+      pollfd p{watch, POLLIN, 0};
+      EXPECT_EQ(::poll(&p, 1, 30000), 1) << "the render never reached OUT";
+      EXPECT_EQ(::write(s.shared, kLine.data(), kLine.size()), static_cast<ssize_t>(kLine.size()));
+      ::close(watch);
+      run = tool.Wait(60);
     }
     else if (s.stop == Stop::kKillOnceNamed)
     {
@@ -1129,6 +1474,7 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
         // Waiting: for a stalled pipe once its second of audio is rendered; for a FIFO's reader
         // once its open blocks.
         if (s.producer) EXPECT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 300000)) << "the render did not get going";
+        else if (s.held >= 0) EXPECT_TRUE(WaitsForLock(s.out, 1, 60)) << "the tool never waited for OUT's lock";
         else EXPECT_TRUE(WaitsForReader(tool.Pid())) << "the tool never waited for the FIFO's reader";
         tool.Signal(s.signal);
       }

@@ -186,7 +186,7 @@ void TakeOptions(const ToolOptions& options)
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(kNoUserExit);
   }
   // Root writes files whatever their mode: permission checks need an ordinary user.
-  if (options.asUser && !asuser::BecomeOrdinaryUser()) std::_Exit(kNoUserExit);
+  if (options.asUser && !asuser::BecomeOrdinaryUser(options.groups)) std::_Exit(kNoUserExit);
 }
 
 void RedirectTo(const std::string& path, int fd, int flags)
