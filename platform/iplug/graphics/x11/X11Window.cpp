@@ -115,6 +115,19 @@ bool X11Window::Open(void* parent, int windowWidth, int windowHeight)
   return true;
 }
 
+bool X11Window::CanDrawInto(void* parent)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
+  CatchErrors(display, window, None);
+  XWindowAttributes attributes{};
+  const bool can = XGetWindowAttributes(display, window, &attributes) && IsDrawable(attributes);
+  StopCatchingErrors(display);
+  XCloseDisplay(display);
+  return can;
+}
+
 void X11Window::WatchAncestors()
 {
   // From our parent up to the root's child (a window manager's frame, once there is one).
