@@ -52,6 +52,12 @@ intptr_t IPlugVST2::OpenEditor(void* parent)
   {
     const std::thread::id me = std::this_thread::get_id();
     if (mCloseDeferredOn.load() == me) return 0;
+    // An open that could only fail is answered now; like any open, it closes the old editor.
+    if (!igraphics::CanOpenPlatformWindowIn(parent))
+    {
+      CloseEditorFromHost();
+      return 0;
+    }
     mDeferredEditorParent.store(parent);
     mEditorOpenDeferredOn.store(me);
     return 1;

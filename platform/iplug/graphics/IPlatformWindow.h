@@ -48,4 +48,7 @@ public:
 // Made by the graphics object: null parent -> headless; otherwise the platform's real window.
 // Lives in its own file so the X11 layer can be linked in or left out of a build.
 std::unique_ptr<IPlatformWindow> MakePlatformWindow(IGraphics& graphics, void* parent);
+// False for a host's window the platform's window can never open in (one nothing can be drawn
+// into, one that is gone), asked before any window is made. Null: the headless one, true. Any thread.
+bool CanOpenPlatformWindowIn(void* parent);
 } // namespace iplug::igraphics

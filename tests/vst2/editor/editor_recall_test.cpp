@@ -370,6 +370,78 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHears
     }
 }
 
+// A host may pass a parent nothing can be drawn into (an InputOnly window), or one it already
+// destroyed. The open answers 0 and, as any open, closes the editor that was open; no X error of
+// the editor reaches the host, whose handler here is Xlib's default one, which exits the process.
+// Outside any callback, and inside a recall's, called from the host's editor-idle or from the
+// layer's stand-in pump.
+TEST_F(EditorRecallTest, AParentTheEditorCannotOpenInFailsTheOpenAndTheHostLives)
+{
+  // Each case in a process of its own, with its own X server.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case
+  {
+    const char* name;
+    int32_t in;   // the recall's call the host opens from; 0: no recall, no callback
+    bool hostIdles;
+    bool destroyed;   // else InputOnly
+  };
+  const Case cases[] = {
+    {"outside a callback", 0, true, false},
+    {"in the first automate, editor-idle pumps", vst2::kHostOpAutomate, true, false},
+    {"in the first automate, the stand-in pumps", vst2::kHostOpAutomate, false, false},
+    {"in the display update, editor-idle pumps", vst2::kHostOpUpdateDisplay, true, false},
+    {"in the display update, the stand-in pumps", vst2::kHostOpUpdateDisplay, false, false},
+    {"a destroyed window, in the display update", vst2::kHostOpUpdateDisplay, true, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // Ends its process: the exit status is the verdict.
+    auto hostRun = [&] {
+      iplug::igraphics::x11::testing::UseDefaultXErrorHandler();
+      Start({.idle = c.hostIdles});
+      if (!host) std::exit(3);
+      const unsigned long parent = host->session->Parent();
+      // Beside the editor, so the clicks still reach it.
+      const unsigned long bad =
+        c.destroyed ? client.CreateParent(200, 100, 1000, 0) : client.CreateInputOnlyParent(200, 100, 1000, 0);
+      if (c.destroyed) client.DestroyWindow(bad);
+      vst2host::Vst2Instance* plug = host->plug.get();
+      std::atomic<intptr_t> answer{-1};
+      auto open = [&answer, plug, bad] {
+        answer.store(plug->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(bad))));
+      };
+      if (c.in)
+      {
+        plug->OnNextCall(c.in, open);
+        Click(kNextArrowX, kArrowY);
+      }
+      else
+        open();
+      const auto start = std::chrono::steady_clock::now();
+      while ((answer.load() == -1 || !client.Children(parent).empty()) &&
+             std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)
+        host->session->Wait(20);
+      // What is wrong goes to standard error, which the death test shows; assertions of the
+      // child process are not reported.
+      std::string wrong;
+      if (answer.load() != 0) wrong += "the open answered " + std::to_string(answer.load()) + "\n";
+      if (!c.destroyed && !client.Children(bad).empty()) wrong += "a window in the InputOnly parent\n";
+      if (!client.Children(parent).empty()) wrong += "the editor open before stayed\n";
+      // The plug-in lives on and opens its editor where it can.
+      host->session->Close();
+      if (!host->session->Open()) wrong += "no editor opens afterwards\n";
+      host->session->Close();
+      host.reset();
+      if (!c.destroyed) client.DestroyWindow(bad);
+      std::fputs(wrong.c_str(), stderr);
+      std::exit(wrong.empty() ? 0 : 2);
+    };
+    EXPECT_EXIT(hostRun(), ::testing::ExitedWithCode(0), "");
+  }
+}
+
 // Restores the host starts itself bring it nothing new: it knows the values it restored.
 TEST_F(EditorRecallTest, AHostStartedRestoreTellsTheHostNoValue)
 {

@@ -9,4 +9,6 @@ std::unique_ptr<IPlatformWindow> MakePlatformWindow(IGraphics&, void* parent)
   if (parent) return nullptr;
   return std::make_unique<HeadlessWindow>();
 }
+
+bool CanOpenPlatformWindowIn(void* parent) { return !parent; }
 } // namespace iplug::igraphics

@@ -6,7 +6,6 @@
 
 // Xlib's extension interface: the per-connection error hook. It defines min and max as macros.
 #include <X11/Xlibint.h>
-#include <X11/Xproto.h>
 #undef min
 #undef max
 
@@ -14,12 +13,13 @@ namespace iplug::igraphics::x11
 {
 namespace
 {
-struct Filtered
+struct Caught
 {
   Display* display;
   Window parent;
   Window child;
   bool sawGone;
+  bool sawError;
 };
 
 std::mutex& RegistryMutex()
@@ -28,63 +28,67 @@ std::mutex& RegistryMutex()
   return m;
 }
 
-std::vector<Filtered>& Registry()
+std::vector<Caught>& Registry()
 {
-  static std::vector<Filtered> r;
+  static std::vector<Caught> r;
   return r;
 }
 
-// Xlib calls this for every error of the display it was set on; false drops the error.
-Bool FilterWireError(Display* display, XErrorEvent* error, xError*)
+// Xlib calls this for every error of the display it was set on; false keeps the error from the
+// process-wide handler.
+Bool CatchWireError(Display* display, XErrorEvent* error, xError*)
 {
   std::lock_guard<std::mutex> lock(RegistryMutex());
-  for (Filtered& f : Registry())
+  for (Caught& c : Registry())
   {
-    if (f.display != display) continue;
-    const bool aboutOurs = error->resourceid != None && (error->resourceid == f.parent || error->resourceid == f.child);
-    const bool gone = (error->error_code == BadWindow || error->error_code == BadDrawable) && aboutOurs;
-    // Focus to a window that is no longer viewable.
-    const bool unviewable = error->error_code == BadMatch && error->request_code == X_SetInputFocus;
-    // A host window above ours, gone while we looked up or watched the chain (ours go with it).
-    const bool ancestor = error->error_code == BadWindow && !aboutOurs &&
-                          (error->request_code == X_QueryTree || error->request_code == X_ChangeWindowAttributes);
-    if (!gone && !unviewable && !ancestor) return True;
-    f.sawGone = f.sawGone || gone;
+    if (c.display != display) continue;
+    const bool aboutOurs = error->resourceid != None && (error->resourceid == c.parent || error->resourceid == c.child);
+    c.sawGone = c.sawGone || ((error->error_code == BadWindow || error->error_code == BadDrawable) && aboutOurs);
+    c.sawError = true;
     return False;
   }
   return True;
 }
 
-constexpr int kFilteredCodes[] = {BadWindow, BadDrawable, BadMatch};
+// Every error code a connection can receive, core and extension alike.
+constexpr int kFirstCode = BadRequest, kLastCode = 255;
 } // namespace
 
-void FilterErrorsOfGoneWindows(Display* display, Window parent, Window child)
+void CatchErrors(Display* display, Window parent, Window child)
 {
   {
     std::lock_guard<std::mutex> lock(RegistryMutex());
     auto& r = Registry();
-    auto it = std::find_if(r.begin(), r.end(), [display](const Filtered& f) { return f.display == display; });
+    auto it = std::find_if(r.begin(), r.end(), [display](const Caught& c) { return c.display == display; });
     if (it == r.end())
-      r.push_back({display, parent, child, false});
+      r.push_back({display, parent, child, false, false});
     else
       it->parent = parent, it->child = child;
   }
-  for (int code : kFilteredCodes) XESetWireToError(display, code, &FilterWireError);
+  for (int code = kFirstCode; code <= kLastCode; ++code) XESetWireToError(display, code, &CatchWireError);
 }
 
 bool SawGoneWindow(Display* display)
 {
   std::lock_guard<std::mutex> lock(RegistryMutex());
-  for (const Filtered& f : Registry())
-    if (f.display == display) return f.sawGone;
+  for (const Caught& c : Registry())
+    if (c.display == display) return c.sawGone;
   return false;
 }
 
-void StopFilteringErrors(Display* display)
+bool SawError(Display* display)
 {
-  for (int code : kFilteredCodes) XESetWireToError(display, code, nullptr);
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  for (const Caught& c : Registry())
+    if (c.display == display) return c.sawError;
+  return false;
+}
+
+void StopCatchingErrors(Display* display)
+{
+  for (int code = kFirstCode; code <= kLastCode; ++code) XESetWireToError(display, code, nullptr);
   std::lock_guard<std::mutex> lock(RegistryMutex());
   auto& r = Registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [display](const Filtered& f) { return f.display == display; }), r.end());
+  r.erase(std::remove_if(r.begin(), r.end(), [display](const Caught& c) { return c.display == display; }), r.end());
 }
 } // namespace iplug::igraphics::x11

@@ -4,14 +4,16 @@
 
 namespace iplug::igraphics::x11
 {
-// Swallows, on our own display connection only, the errors a request about our window raises
-// once the host has destroyed it (with its parent) before we saw it go. The process-wide error
-// handler belongs to the host (Xlib's default one exits the process), so these must never reach
-// it. Errors about anything else still go to the host's handler. Any thread.
-// Our display connection talks about the host's parent and our child, and watches the map state
-// of the host's windows above them: errors of looking one of those up once it is gone are dropped.
-void FilterErrorsOfGoneWindows(Display* display, Window parent, Window child);
-// True once an error about one of them was swallowed: the window is gone.
+// Keeps every X error of our own display connection on it: Xlib hands it to us, never to the
+// process-wide error handler, which belongs to the host (Xlib's default one exits the process).
+// Only the connection's own error hooks change: the host's handler and its connections, on
+// whichever threads, stay untouched. Any thread.
+// `parent` and `child` (None until made) are the windows whose errors say they are gone: the host
+// destroyed them. Calling again names them anew.
+void CatchErrors(Display* display, Window parent, Window child);
+// True once an error about one of them came: the window is gone.
 bool SawGoneWindow(Display* display);
-void StopFilteringErrors(Display* display);
+// True once any error came.
+bool SawError(Display* display);
+void StopCatchingErrors(Display* display);
 } // namespace iplug::igraphics::x11

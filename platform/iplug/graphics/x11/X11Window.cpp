@@ -22,6 +22,9 @@ constexpr int kMaxAncestors = 32;
 
 bool ValidSize(int w, int h) { return w > 0 && h > 0 && w <= X11Window::kMaxSide && h <= X11Window::kMaxSide; }
 
+// An InputOnly window has no depth: a window made inside it with its depth is refused (BadMatch).
+bool IsDrawable(const XWindowAttributes& window) { return window.c_class == InputOutput; }
+
 int NativeByteOrder()
 {
   const uint32_t probe = 1;
@@ -70,11 +73,12 @@ bool X11Window::Open(void* parent, int windowWidth, int windowHeight)
   mDisplay = XOpenDisplay(nullptr);
   if (!mDisplay) return false;
   mParent = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
-  // A parent the host already destroyed (or never had) fails the open, not the process.
-  FilterErrorsOfGoneWindows(mDisplay, mParent, None);
+  // A parent the host already destroyed (or never had), or one nothing can be drawn into, fails
+  // the open, not the process.
+  CatchErrors(mDisplay, mParent, None);
 
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(mDisplay, mParent, &attributes))
+  if (!XGetWindowAttributes(mDisplay, mParent, &attributes) || !IsDrawable(attributes))
   {
     Close();
     return false;
@@ -96,18 +100,32 @@ bool X11Window::Open(void* parent, int windowWidth, int windowHeight)
   mHeight = windowHeight;
   mWindow = XCreateWindow(mDisplay, mParent, 0, 0, static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight), 0,
                           mDepth, InputOutput, mVisual, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &set);
-  FilterErrorsOfGoneWindows(mDisplay, mParent, mWindow);
+  CatchErrors(mDisplay, mParent, mWindow);
   mGC = XCreateGC(mDisplay, mWindow, 0, nullptr);
   XMapWindow(mDisplay, mWindow);
   WatchAncestors();
   XSync(mDisplay, False);
-  if (SawGoneWindow(mDisplay))
+  // Whatever failed of what the open asked for, it has no window to show.
+  if (SawError(mDisplay))
   {
     Close();
     return false;
   }
   UpdateViewable();
   return true;
+}
+
+bool X11Window::CanDrawInto(void* parent)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
+  CatchErrors(display, window, None);
+  XWindowAttributes attributes{};
+  const bool can = XGetWindowAttributes(display, window, &attributes) && IsDrawable(attributes);
+  StopCatchingErrors(display);
+  XCloseDisplay(display);
+  return can;
 }
 
 void X11Window::WatchAncestors()
@@ -157,9 +175,9 @@ void X11Window::Close()
   if (mGC) XFreeGC(mDisplay, mGC), mGC = nullptr;
   if (mWindow && !mGone && !SawGoneWindow(mDisplay)) XDestroyWindow(mDisplay, mWindow);
   if (mColormap) XFreeColormap(mDisplay, mColormap), mColormap = 0;
-  // Errors of a destroy that raced the host's own are swallowed here, before the filter goes.
+  // Errors of a destroy that raced the host's own are swallowed here, before the hooks go.
   XSync(mDisplay, True);
-  StopFilteringErrors(mDisplay);
+  StopCatchingErrors(mDisplay);
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
   mWindow = 0;

@@ -39,6 +39,11 @@ public:
 
   static constexpr int kMaxSide = 16384;
 
+  // Whether an open in `parent` can make its window there: false for a window nothing can be
+  // drawn into, which never changes, and for one that is gone. On a connection of its own; any
+  // thread.
+  static bool CanDrawInto(void* parent);
+
 private:
   void CopyToWindow(const BackBufferView& buffer, WindowRect area);
   void CopyConverted(const BackBufferView& buffer, const WindowRect& area);

@@ -108,6 +108,19 @@ unsigned long X11TestClient::CreateChild(unsigned long parent, int width, int he
   return w;
 }
 
+unsigned long X11TestClient::CreateInputOnlyParent(int width, int height, int x, int y)
+{
+  Display* d = mImpl->display;
+  XSetWindowAttributes set{};
+  set.override_redirect = True;
+  const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect,
+                                 &set);
+  XMapRaised(d, w);
+  XSync(d, False);
+  return w;
+}
+
 void X11TestClient::SetMapped(unsigned long window, bool mapped)
 {
   if (mapped)
@@ -256,6 +269,8 @@ void X11TestClient::Sync() { XSync(mImpl->display, False); }
 void InstallXErrorRecorder() { XSetErrorHandler(&RecordError); }
 
 int RecordedXErrors() { return gErrors.load(); }
+
+void UseDefaultXErrorHandler() { XSetErrorHandler(nullptr); }
 
 std::string LastXError()
 {

@@ -26,6 +26,9 @@ public:
   unsigned long CreateParent(int width, int height, int x = 0, int y = 0);
   // A mapped child window at (0, 0) of `parent`, as a host nests its editor frame.
   unsigned long CreateChild(unsigned long parent, int width, int height);
+  // A top-level InputOnly window at (x, y), mapped: nothing can be drawn into it, yet a host may
+  // pass one as the editor's parent.
+  unsigned long CreateInputOnlyParent(int width, int height, int x, int y);
   // Maps (raised) or unmaps a window, as a host shows or hides its plug-in window.
   void SetMapped(unsigned long window, bool mapped);
   void DestroyWindow(unsigned long window);
@@ -66,5 +69,7 @@ private:
 // the default handler, which exits. Install once, early; any thread.
 void InstallXErrorRecorder();
 int RecordedXErrors();
+// Xlib's default handler back, which exits the process on any error, as in a host that sets none.
+void UseDefaultXErrorHandler();
 std::string LastXError();
 } // namespace iplug::igraphics::x11::testing

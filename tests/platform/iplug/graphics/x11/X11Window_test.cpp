@@ -35,6 +35,13 @@ TEST_F(X11Fixture, RefusesWhatItCannotOpenIn)
   const unsigned long gone = client.CreateParent(50, 50);
   client.DestroyWindow(gone);
   EXPECT_FALSE(window->Open(AsParent(gone), 100, 100));
+  // A parent nothing can be drawn into (InputOnly): refused before any request could fail.
+  const unsigned long inputOnly = client.CreateInputOnlyParent(50, 50, 0, 0);
+  EXPECT_FALSE(window->Open(AsParent(inputOnly), 100, 100));
+  EXPECT_TRUE(client.Children(inputOnly).empty());
+  client.DestroyWindow(inputOnly);
+  EXPECT_EQ(iplug::igraphics::x11::testing::RecordedXErrors(), errorsBefore)
+    << iplug::igraphics::x11::testing::LastXError();
   parent = client.CreateParent(50, 50);
   EXPECT_FALSE(window->Open(AsParent(parent), 0, 100));
   EXPECT_FALSE(window->Open(AsParent(parent), 100, X11Window::kMaxSide + 1));
