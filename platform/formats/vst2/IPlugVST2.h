@@ -73,13 +73,13 @@ private:
   // under the editor lock (the pump's), once the asking thread has let go of the lock.
   // FinishDeferredClose does what this thread held up, the editor's part first (the last of its
   // close and open wins; a close of the plug-in wins over both), and returns true when the object
-  // is gone.
+  // is gone. The host hears nothing from the moment it asks for the plug-in's close.
   intptr_t CloseFromHost();
   intptr_t CloseEditorFromHost();
   bool FinishDeferredClose();
   void FinishDeferredEditorRequest();
   void CloseNow();
-  bool HostCallsStopped() const override;
+  bool EditorRequestHeldUp() const override;
 
   // Chunks (IPlugVST2Chunks.cpp).
   intptr_t GetChunk(bool program, void** data);
