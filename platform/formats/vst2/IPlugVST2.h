@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -102,8 +104,10 @@ private:
   std::vector<double> mOutBuffers[2];
   std::atomic<int> mBufferFrames{0};
 
-  // What the last chunk request handed out; the host reads it after the call returns.
-  IByteChunk mChunkOut;
+  // What each thread's last chunk request handed out: the host reads it after the call returns,
+  // and two of its threads may ask at once. Kept until that thread asks again.
+  std::mutex mChunksOutMutex;
+  std::map<std::thread::id, IByteChunk> mChunksOut;
 
   IdleTimer mIdleTimer;
   std::atomic<bool> mEditorOpen{false};
