@@ -97,15 +97,15 @@ void IPlugAPIBase::OnPresetRecalled()
 {
   // A recall the user made in the editor: the host learns each changed value as from a control,
   // without a gesture, so its own view and its automation stop disagreeing with ours.
-  // The host may close the editor or the plug-in from inside any of these calls; after that it
-  // hears nothing more of this recall.
+  // The host may close or reopen the editor from inside any of these calls; after that it hears
+  // nothing more of this recall.
   for (int idx : TakeEditorRecallChanges())
   {
-    if (HostCallsStopped()) return;
+    if (EditorRequestHeldUp()) return;
     const IParam* param = GetParam(idx);
     if (param && mHostCallbacks) mHostCallbacks->InformHostOfParamChange(idx, param->GetNormalized());
   }
-  if (HostCallsStopped()) return;
+  if (EditorRequestHeldUp()) return;
   if (mHostCallbacks) mHostCallbacks->InformHostOfPresetChange();
 }
 

@@ -52,10 +52,10 @@ public:
 protected:
   // Maps a host product name to a host id; 0 (unknown) by default.
   virtual int LookUpHostId(const char* /*productName*/) const { return 0; }
-  // True while the host, from a callback this thread is still inside, closed the editor or the
-  // plug-in and the close waits for that call to return: the work under way tells the host
-  // nothing more.
-  virtual bool HostCallsStopped() const { return false; }
+  // True while the host, from a callback this thread is still inside, closed or reopened the
+  // editor and that waits for the call to return: the recall under way tells the host nothing
+  // more. (A plug-in the host closed tells it nothing at all: the format layer drops its calls.)
+  virtual bool EditorRequestHeldUp() const { return false; }
   void OnLatencyReported(int samples) override;
   void OnPresetRecalled() override;
 

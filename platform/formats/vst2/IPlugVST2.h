@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -73,13 +75,13 @@ private:
   // under the editor lock (the pump's), once the asking thread has let go of the lock.
   // FinishDeferredClose does what this thread held up, the editor's part first (the last of its
   // close and open wins; a close of the plug-in wins over both), and returns true when the object
-  // is gone.
+  // is gone. The host hears nothing from the moment it asks for the plug-in's close.
   intptr_t CloseFromHost();
   intptr_t CloseEditorFromHost();
   bool FinishDeferredClose();
   void FinishDeferredEditorRequest();
   void CloseNow();
-  bool HostCallsStopped() const override;
+  bool EditorRequestHeldUp() const override;
 
   // Chunks (IPlugVST2Chunks.cpp).
   intptr_t GetChunk(bool program, void** data);
@@ -102,8 +104,10 @@ private:
   std::vector<double> mOutBuffers[2];
   std::atomic<int> mBufferFrames{0};
 
-  // What the last chunk request handed out; the host reads it after the call returns.
-  IByteChunk mChunkOut;
+  // What each thread's last chunk request handed out: the host reads it after the call returns,
+  // and two of its threads may ask at once. Kept until that thread asks again.
+  std::mutex mChunksOutMutex;
+  std::map<std::thread::id, IByteChunk> mChunksOut;
 
   IdleTimer mIdleTimer;
   std::atomic<bool> mEditorOpen{false};

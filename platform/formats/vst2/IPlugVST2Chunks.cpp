@@ -1,5 +1,8 @@
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/formats/vst2/IPlugVST2.h"
 #include "platform/formats/vst2/Vst2Text.h"
@@ -10,20 +13,16 @@ intptr_t IPlugVST2::GetChunk(bool program, void** data)
 {
   if (!data) return 0;
   *data = nullptr;
-  mChunkOut.Clear();
+  IByteChunk chunk;
   const int32_t magic = vst2::kChunkMagic;
   const int32_t version = vst2::kChunkVersion;
-  mChunkOut.Put(&magic);
-  mChunkOut.Put(&version);
+  chunk.Put(&magic);
+  chunk.Put(&version);
   constexpr int kHeaderBytes = 8;
 
   if (program)
   {
-    if (!WriteStateChunk(mChunkOut) || mChunkOut.Size() <= kHeaderBytes)
-    {
-      mChunkOut.Clear();
-      return 0;
-    }
+    if (!WriteStateChunk(chunk) || chunk.Size() <= kHeaderBytes) return 0;
   }
   else
   {
@@ -33,15 +32,18 @@ intptr_t IPlugVST2::GetChunk(bool program, void** data)
       IPreset preset;
       if (!GetPresetCopy(i, preset)) continue;
       const int32_t nameLen = static_cast<int32_t>(strnlen(preset.mName, kMaxPresetNameBytes));
-      mChunkOut.Put(&nameLen);
-      mChunkOut.PutBytes(preset.mName, nameLen);
+      chunk.Put(&nameLen);
+      chunk.PutBytes(preset.mName, nameLen);
       const uint8_t initialized = preset.mInitialized ? 1 : 0;
-      mChunkOut.Put(&initialized);
-      if (preset.mInitialized) mChunkOut.PutChunk(preset.mChunk);
+      chunk.Put(&initialized);
+      if (preset.mInitialized) chunk.PutChunk(preset.mChunk);
     }
   }
-  *data = mChunkOut.GetData();
-  return mChunkOut.Size();
+  std::lock_guard<std::mutex> lock(mChunksOutMutex);
+  IByteChunk& out = mChunksOut[std::this_thread::get_id()];
+  out = std::move(chunk);
+  *data = out.GetData();
+  return out.Size();
 }
 
 // Nothing is applied until every block of the chunk is known to be intact; a damaged or cut one

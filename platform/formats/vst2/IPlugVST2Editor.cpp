@@ -152,6 +152,7 @@ void IPlugVST2::TimerTick()
 
 intptr_t IPlugVST2::CloseFromHost()
 {
+  mBridge.StopHostCalls();
   // Inside a callback made under the editor lock, the lock, the editor and this object are
   // still on the caller's stack: the close waits until that thread lets go of the lock.
   if (IsUIThread())
@@ -209,10 +210,10 @@ void IPlugVST2::FinishDeferredEditorRequest()
     CloseEditor();
 }
 
-bool IPlugVST2::HostCallsStopped() const
+bool IPlugVST2::EditorRequestHeldUp() const
 {
   const std::thread::id me = std::this_thread::get_id();
-  return mCloseDeferredOn.load() == me || mEditorCloseDeferredOn.load() == me || mEditorOpenDeferredOn.load() == me;
+  return mEditorCloseDeferredOn.load() == me || mEditorOpenDeferredOn.load() == me;
 }
 
 void IPlugVST2::CloseNow()

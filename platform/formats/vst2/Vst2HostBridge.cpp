@@ -6,7 +6,7 @@ namespace iplug
 {
 intptr_t Vst2HostBridge::Call(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) const
 {
-  return mCallback ? mCallback(&mEffect, opcode, index, value, ptr, opt) : 0;
+  return mCallback && !mStopped.load() ? mCallback(&mEffect, opcode, index, value, ptr, opt) : 0;
 }
 
 void Vst2HostBridge::BeginInformHostOfParamChange(int paramIdx) { Call(vst2::kHostOpBeginEdit, paramIdx); }

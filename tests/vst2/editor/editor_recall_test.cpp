@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 // row that opened it. x 360 lies inside both the factory and the user submenu.
 constexpr int kNameX = 214, kNameY = 16, kNextArrowX = 345, kArrowY = 16;
 constexpr int kMenuX = 150, kSubmenuX = 360;
+// The Clip Ceiling knob's centre and the corner resizer's grip at scale 1.
+constexpr int kKnobX = 268, kKnobY = 290, kGripX = 460, kGripY = 442;
 enum MainItem { kLoadItem = 2, kResetItem = 3, kFactoryItem = 8, kUserItem = 10 };
 int MainRowTop(int item)
 {
@@ -89,6 +91,31 @@ public:
     host->session->Wait(60);
     client.Button(1, true);
     host->session->Wait(40);
+    client.Button(1, false);
+    host->session->Wait(100);
+  }
+  void NextByArrow() { Click(kNextArrowX, kArrowY); }
+  // One notch of the mouse wheel over the Clip Ceiling knob: an edit from begin to end.
+  void WheelKnob()
+  {
+    client.MovePointer(kKnobX, kKnobY);
+    host->session->Wait(60);
+    client.Click(4);
+    host->session->Wait(100);
+  }
+  // The corner resizer dragged outwards: GUI Scale follows, then the host is asked to size its
+  // window.
+  void DragCorner()
+  {
+    client.MovePointer(kGripX, kGripY);
+    host->session->Wait(60);
+    client.Button(1, true);
+    host->session->Wait(40);
+    for (int step = 0; step < 4; ++step)
+    {
+      client.MovePointerBy(40, 40);
+      host->session->Wait(60);
+    }
     client.Button(1, false);
     host->session->Wait(100);
   }
@@ -223,12 +250,12 @@ TEST_F(EditorRecallTest, ARecallInTheEditorTellsTheHostEachChangedValue)
 }
 
 // A host may close the editor, or the plug-in, or open the editor again (in the same parent or a
-// new one), from inside any call a recall makes: its own event loop running inside the callback,
-// a window it closes or reopens on a display update. The editor and its controls stay until the
-// editor's own call (the host's editor-idle, or the layer's stand-in pump) has returned, then
-// close, and the editor last asked for opens; the recall tells the host nothing more meanwhile,
-// and a closed plug-in makes no call at all.
-TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHearsNothingMore)
+// new one), from inside any call the editor makes: its own event loop running inside the
+// callback, a window it closes or reopens on a display update. The editor and its controls stay
+// until the editor's own call (the host's editor-idle, or the layer's stand-in pump) has
+// returned, then close, and the editor last asked for opens; a recall tells the host nothing
+// more meanwhile, and a closed plug-in makes no call at all, whatever the editor was doing.
+TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideAnEditorsCallHearsNothingMore)
 {
   enum Request
   {
@@ -240,8 +267,10 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHears
   struct Case
   {
     const char* name;
-    int32_t in;                      // the recall's call the host acts from
+    int32_t in;                      // the editor's call the host acts from
     std::vector<Request> requests;   // what it asks for there, in order
+    // What the user does in the editor; rows that keep the plug-in open are recalls.
+    void (EditorRecallTest::*gesture)() = &EditorRecallTest::NextByArrow;
   };
   const Case cases[] = {
     {"editor close in the first automate", vst2::kHostOpAutomate, {kEditorClose}},
@@ -254,6 +283,12 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHears
     {"open into a new parent in the first automate", vst2::kHostOpAutomate, {kOpenNewParent}},
     {"open then editor close in the display update", vst2::kHostOpUpdateDisplay, {kOpen, kEditorClose}},
     {"open then close in the first automate", vst2::kHostOpAutomate, {kOpen, kClose}},
+    {"close in the wheel's begin edit", vst2::kHostOpBeginEdit, {kClose}, &EditorRecallTest::WheelKnob},
+    {"close in the wheel's automate", vst2::kHostOpAutomate, {kClose}, &EditorRecallTest::WheelKnob},
+    {"open then close in the wheel's begin edit", vst2::kHostOpBeginEdit, {kOpen, kClose},
+     &EditorRecallTest::WheelKnob},
+    {"close in GUI Scale's automate from the corner drag", vst2::kHostOpAutomate, {kClose},
+     &EditorRecallTest::DragCorner},
   };
   for (const Case& c : cases)
     for (const bool hostIdles : {true, false})
@@ -298,7 +333,7 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideARecallsCallHears
           }
         afterClose.store(plug->Log().opcodes.size());
       });
-      Click(kNextArrowX, kArrowY);
+      (this->*c.gesture)();
       const auto start = std::chrono::steady_clock::now();
       while (!tookOver.load() && afterClose.load() == 0 &&
              std::chrono::steady_clock::now() - start < testsupport::kHangDeadline)

@@ -30,6 +30,15 @@ void RunOrFail(std::chrono::milliseconds limit, const char* what, std::function<
   std::_Exit(1);
 }
 
+// The automate the host closed the plug-in in is the last call it got: the switch's end edit,
+// and any size request of the pump, come after the close and are never made.
+void ExpectNoCallAfterTheClose(HostRecord& record)
+{
+  std::lock_guard<std::mutex> lock(record.mutex);
+  ASSERT_FALSE(record.opcodes.empty());
+  EXPECT_EQ(record.opcodes.back(), vst2::kHostOpAutomate) << "a call after the close: " << record.opcodes.back();
+}
+
 // editor-idle until the object is gone (a close the host asked for inside one of them).
 void IdleUntilDestroyed(vst2::AEffect* effect, int destroyedBefore)
 {
@@ -91,6 +100,7 @@ TEST_F(LayerEditorTest, AHostClosingThePlugInInsideItsEditorIdleDoesNotDeadlock)
   });
   EXPECT_EQ(closeResult.load(), 1);
   EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
+  ExpectNoCallAfterTheClose(*e.record);
   // A slow build (ThreadSanitizer on a busy machine) can still leave 100 ms between two
   // editor-idles; the stand-in then pumps the click on the timer's thread, the next test's case.
   if (hookThread.load() != idleThread) GTEST_SKIP() << "the timer's stand-in took the click";
@@ -118,6 +128,7 @@ TEST_F(LayerEditorTest, AHostClosingThePlugInInsideTheStandInPumpClosesOnTheTime
   EXPECT_EQ(TestPlug::editorCloses.load(), closesBefore + 1);
   EXPECT_NE(hookThread.load(), std::thread::id{});
   EXPECT_NE(hookThread.load(), std::this_thread::get_id());
+  ExpectNoCallAfterTheClose(*e.record);
 }
 
 // A host closing the editor, or opening it again in its parent, from a callback of the editor's
