@@ -207,11 +207,24 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     flags.fetch_and(~vst2::kFlagHasEditor, std::memory_order_relaxed);
 
   if (opcode == vst2::kEffClose) return CloseFromHost();
-  const intptr_t result = HandleRequest(opcode, index, value, ptr, opt);
+  intptr_t result = 0;
+  {
+    const RequestFrame frame(this);
+    result = HandleRequest(opcode, index, value, ptr, opt);
+  }
   // A close or editor close asked for from this request's callbacks happens now that the editor
-  // lock is free.
+  // lock is free and, for a close, once the outermost request of this thread has returned.
   FinishDeferredClose();
   return result;
+}
+
+thread_local const IPlugVST2::RequestFrame* IPlugVST2::RequestFrame::innermost = nullptr;
+
+bool IPlugVST2::InsideRequest() const
+{
+  for (const RequestFrame* f = RequestFrame::innermost; f; f = f->outer)
+    if (f->plug == this) return true;
+  return false;
 }
 
 intptr_t IPlugVST2::HandleRequest(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)

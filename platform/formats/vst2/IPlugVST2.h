@@ -72,12 +72,26 @@ private:
   void TimerTick();
   intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
   // The host's close, editor close and editor open: at once, or, asked for from a callback made
-  // under the editor lock (the pump's), once the asking thread has let go of the lock.
+  // under the editor lock (the pump's), once the asking thread has let go of the lock; a close
+  // asked for from a callback of any request, once that request has returned.
   // FinishDeferredClose does what this thread held up, the editor's part first (the last of its
   // close and open wins; a close of the plug-in wins over both), and returns true when the object
   // is gone. The host hears nothing from the moment it asks for the plug-in's close.
   intptr_t CloseFromHost();
   intptr_t CloseEditorFromHost();
+  // A request of the host's on the calling thread's stack: a close asked for from one of its
+  // callbacks waits until the outermost has returned, as the object is still on that stack.
+  struct RequestFrame
+  {
+    explicit RequestFrame(const IPlugVST2* p) : plug(p), outer(innermost) { innermost = this; }
+    ~RequestFrame() { innermost = outer; }
+    RequestFrame(const RequestFrame&) = delete;
+    RequestFrame& operator=(const RequestFrame&) = delete;
+    const IPlugVST2* plug;
+    const RequestFrame* outer;
+    static thread_local const RequestFrame* innermost;
+  };
+  bool InsideRequest() const;
   bool FinishDeferredClose();
   void FinishDeferredEditorRequest();
   void CloseNow();

@@ -154,8 +154,10 @@ intptr_t IPlugVST2::CloseFromHost()
 {
   mBridge.StopHostCalls();
   // Inside a callback made under the editor lock, the lock, the editor and this object are
-  // still on the caller's stack: the close waits until that thread lets go of the lock.
-  if (IsUIThread())
+  // still on the caller's stack: the close waits until that thread lets go of the lock. Inside a
+  // callback of another request (the product string asked for in the open, a display update of a
+  // restore), until that request returns.
+  if (IsUIThread() || InsideRequest())
   {
     mCloseDeferredOn.store(std::this_thread::get_id());
     return 1;
@@ -185,7 +187,7 @@ bool IPlugVST2::FinishDeferredClose()
 {
   if (IsUIThread()) return false;
   FinishDeferredEditorRequest();
-  if (mCloseDeferredOn.load() != std::this_thread::get_id()) return false;
+  if (mCloseDeferredOn.load() != std::this_thread::get_id() || InsideRequest()) return false;
   CloseNow();
   return true;
 }

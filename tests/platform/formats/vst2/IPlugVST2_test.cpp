@@ -28,8 +28,25 @@ struct Call
 std::mutex gCallsMutex;
 std::vector<Call> gCalls;
 
+// A host that closes the plug-in inside its callback of this opcode, once.
+std::atomic<int32_t> gCloseInside{-1};
+// Instances destroyed: in all, and when the close inside the callback returned.
+std::atomic<int> gDestroyed{0};
+std::atomic<int> gDestroyedWhenCloseReturned{-1};
+// Calls the host got after it closed the plug-in.
+std::atomic<bool> gClosed{false};
+std::atomic<int> gHeardAfterClose{0};
+
 intptr_t RecordingHost(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void* ptr, float opt)
 {
+  if (gClosed) ++gHeardAfterClose;
+  int32_t closeHere = opcode;
+  if (effect && gCloseInside.compare_exchange_strong(closeHere, -1))
+  {
+    effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.0f);
+    gDestroyedWhenCloseReturned = gDestroyed.load();
+    gClosed = true;
+  }
   if (opcode == vst2::kHostOpGetProductString && ptr)
   {
     std::strcpy(static_cast<char*>(ptr), "Test Host");
@@ -67,6 +84,7 @@ public:
     GetParam(0)->InitDouble("Gain", 0.0, 0.0, 1.0, 0.01);
     GetParam(1)->InitEnum("Mode", 0, 2);
   }
+  ~TestPlug() override { ++gDestroyed; }
   void OnParamChange(int, iplug::EParamSource, int) override
   {
     if (mThrow) throw std::runtime_error("change refused");
@@ -185,6 +203,44 @@ TEST_F(IPlugVST2Test, OpenIdentifiesTheHostAndStartsTheIdleTick)
   const int afterClose = gTicks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   EXPECT_EQ(gTicks.load(), afterClose);
+}
+
+// The object is still on the stack of the request whose callback asked for the close: it goes
+// once that request has returned, and the host hears nothing more from it.
+TEST_F(IPlugVST2Test, AHostClosingThePlugInInsideARequestsCallbackClosesItOnceTheRequestReturns)
+{
+  const struct
+  {
+    const char* what;
+    int32_t request;
+    int32_t callback;
+  } cases[] = {
+    {"the product string asked for in the open", vst2::kEffOpen, vst2::kHostOpGetProductString},
+    {"the display update of a bank restored", vst2::kEffSetChunk, vst2::kHostOpUpdateDisplay},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto* plug = new TestPlug;
+    std::vector<char> bank;
+    if (c.request == vst2::kEffSetChunk)
+    {
+      plug->Dispatch(vst2::kEffOpen);
+      void* data = nullptr;
+      const intptr_t size = plug->Dispatch(vst2::kEffGetChunk, 0, 0, &data);
+      ASSERT_GT(size, 0);
+      bank.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    }
+    const int destroyed = gDestroyed.load();
+    gHeardAfterClose = 0;
+    gCloseInside = c.callback;
+    plug->Dispatch(c.request, 0, static_cast<intptr_t>(bank.size()), bank.empty() ? nullptr : bank.data());
+    gClosed = false;
+    EXPECT_EQ(gCloseInside.exchange(-1), -1) << "the callback never came";
+    EXPECT_EQ(gDestroyedWhenCloseReturned.load(), destroyed) << "gone while the request was under way";
+    EXPECT_EQ(gDestroyed.load(), destroyed + 1) << "not gone once the request returned";
+    EXPECT_EQ(gHeardAfterClose.load(), 0);
+  }
 }
 
 TEST_F(IPlugVST2Test, EditorIdleDoesNotTickWhileNoEditorIsOpen)
