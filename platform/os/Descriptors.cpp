@@ -14,10 +14,12 @@ namespace os
 {
 namespace
 {
-// A whole number of decimal digits only, or -1.
+// A whole number of decimal digits only, written as the kernel names descriptors (no leading
+// zero), or -1.
 int Number(const std::string& text)
 {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0') ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::atoi(text.c_str());
 }

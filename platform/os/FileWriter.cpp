@@ -373,7 +373,7 @@ bool FileWriter::Truncate()
   return !(mMode == Mode::kStream && mRegular) || ::ftruncate(mFd, 0) == 0;
 }
 
-bool FileWriter::CopyIntoTarget(int from, const std::function<void()>& tellWait)
+bool FileWriter::TakeTarget(const std::function<void()>& tellWait)
 {
   if (mTargetFd < 0)
   {
@@ -394,7 +394,11 @@ bool FileWriter::CopyIntoTarget(int from, const std::function<void()>& tellWait)
   // One copy into the file at a time: another writer's waits (a signal ends the wait, with the
   // target as it was), so the target ends as one whole contents. The lock is this open file's
   // own and goes with it.
-  if (!writeio::LockForCopy(mTargetFd, tellWait)) return false;
+  return writeio::LockForCopy(mTargetFd, tellWait);
+}
+
+bool FileWriter::CopyIntoTarget(int from)
+{
   struct stat st;
   if (::fstat(from, &st) != 0 || !writeio::Reserve(mTargetFd, 0, st.st_size)) return false;
   // From here on the target changes, and the copy finishes whatever signal comes.
@@ -488,12 +492,13 @@ bool FileWriter::Commit(const std::function<void()>& tellWait)
   }
   // Copied into the target: where it cannot be replaced, or where the folder refused the rename
   // (a mounted target, a sticky or append-only folder); or through the caller's own descriptor,
-  // where it stands. The new file is named first, so a kill during the copy leaves it; the name
-  // goes once the copy is whole and synced, or when the copy failed before the target changed.
-  if (error == 0 && !placed)
+  // where it stands. The new file is named once the target is ours to copy into, so a kill
+  // during the copy leaves it; the name goes once the copy is whole and synced, or when the copy
+  // failed before the target changed.
+  if (error == 0 && !placed && (mMode == Mode::kThrough || check(TakeTarget(tellWait))))
   {
     std::string whole = NameWhole(reader, false);
-    placed = check(mMode == Mode::kThrough ? CopyThroughDescriptor(reader) : CopyIntoTarget(reader, tellWait));
+    placed = check(mMode == Mode::kThrough ? CopyThroughDescriptor(reader) : CopyIntoTarget(reader));
     if (mInPlace && !placed)
     {
       if (whole.empty()) whole = NameWhole(reader, true);

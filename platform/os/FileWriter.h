@@ -41,9 +41,10 @@ public:
   // Prepares a write through fd, a descriptor of the caller's that stays open, is never reopened
   // by name and never locked, so the bytes land where its open file stands, as any write to it
   // does. A regular file gets the whole new contents at Commit, written where its offset stands
-  // then (at its end when it appends); a file that does not append and where they began at byte 0
-  // is cut where the writes ended, where it is longer. Anything else is written straight, as a
-  // stream. Where the new contents cannot be made in the temporary folder, Elsewhere() names it.
+  // then (at its end when it appends); a file that does not append, where they began at byte 0
+  // and that was longer than they are, is cut where the writes ended. Anything else is written
+  // straight, as a stream. Where the new contents cannot be made in the temporary folder,
+  // Elsewhere() names it.
   bool OpenDescriptor(int fd, NonRegularTarget nonRegular);
 
   // The descriptor to write to; -1 before a successful Open.
@@ -106,7 +107,9 @@ private:
   bool KeepBeside(int tempFd, const std::string& folder);
   void Use(Mode mode, int fd);
   bool NameTemp(const std::string& name);
-  bool CopyIntoTarget(int from, const std::function<void()>& tellWait);
+  // Opens the target where it is gone and takes its lock, waiting for another writer's copy.
+  bool TakeTarget(const std::function<void()>& tellWait);
+  bool CopyIntoTarget(int from);
   // Gives the new file (read through reader) a name the user sees; "" when it cannot have one,
   // or, unless it is to be kept, when that name could not be removed again.
   std::string NameWhole(int reader, bool kept);

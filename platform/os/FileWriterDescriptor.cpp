@@ -85,9 +85,11 @@ bool FileWriter::CopyThroughDescriptor(int from)
   // so the open file's offset moves past them (and O_APPEND appends).
   mInPlace = true;
   if (!writeio::CopyAll(from, source.st_size, mTargetFd, -1)) return false;
-  // Old bytes past the render go only where it replaced the file from its start; an append is
-  // never cut, as whatever follows it is someone's new bytes.
-  const off_t end = append || start != 0 ? -1 : ::lseek(mTargetFd, 0, SEEK_CUR);
+  // Old bytes past the render go only where it replaced a longer file from its start. An append
+  // is never cut, nor a file the render alone makes longer: whatever follows it then is someone's
+  // new bytes (another writer of the same descriptor).
+  const bool stale = !append && start == 0 && target.st_size > source.st_size;
+  const off_t end = stale ? ::lseek(mTargetFd, 0, SEEK_CUR) : -1;
   return writeio::EndCopy(std::exchange(mTargetFd, -1), end);
 }
 } // namespace os

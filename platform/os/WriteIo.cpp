@@ -104,16 +104,20 @@ bool LockForCopy(int fd, const std::function<void()>& tellWait)
   struct flock whole{};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  const auto unlockable = [] { return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL; };
-  // Asked again for a second before the wait is told; a signal ends the nap as it ends the wait.
-  for (int tries = 0; tries < 20; ++tries)
+  // Asked again until it is free, so each time it is seen whose lock stands in the way; a signal
+  // ends the nap, and so the wait.
+  for (int tries = 0;; ++tries)
   {
     if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
-    if (errno != EAGAIN && errno != EACCES) return unlockable();
+    if (errno != EAGAIN && errno != EACCES) return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+    // Only another copy's lock (of an open file, with no process of its own) is waited for; a
+    // process's lock is the caller's own, held around the command (lockf, or flock where the file
+    // system keeps it as one): the copy goes ahead unlocked, as it would be waiting for itself.
+    struct flock holder = whole;
+    if (::fcntl(fd, F_OFD_GETLK, &holder) == 0 && holder.l_type != F_UNLCK && holder.l_pid != -1) return true;
+    if (tries == 20 && tellWait) tellWait();
     const timespec nap{0, 50'000'000};
     if (::nanosleep(&nap, nullptr) != 0) return false;
   }
-  if (tellWait) tellWait();
-  return ::fcntl(fd, F_OFD_SETLKW, &whole) == 0 || unlockable();
 }
 } // namespace os::writeio

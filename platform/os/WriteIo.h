@@ -47,8 +47,9 @@ bool EndCopy(int fd, off_t cutAt);
 
 // Waits for the write lock of fd's own open file (a record lock of the open file, which a flock
 // held around the command does not hold), so one copy into the file runs at a time; closing fd
-// releases it. A wait that lasts calls tellWait once; a signal ends the wait (EINTR). A file
-// system without such locks is copied into unlocked. fd must be the writer's own open file,
-// never one a caller shares.
+// releases it. Only another such lock is waited for: a process's record lock on the file (the
+// caller's lockf) lets the copy go ahead unlocked. A wait that lasts calls tellWait once; a signal
+// ends the wait (EINTR). A file system without such locks is copied into unlocked. fd must be the
+// writer's own open file, never one a caller shares.
 bool LockForCopy(int fd, const std::function<void()>& tellWait);
 } // namespace os::writeio

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <climits>
@@ -26,6 +27,8 @@ struct SoundFileWriter::Target
   bool away = false;
   // Bytes the format holds; a write past them fails instead of wrapping a 32-bit size.
   int64_t limit = INT64_MAX;
+  // The end of what was written, where a caller's next write belongs.
+  int64_t end = 0;
   bool tooLarge = false;
 };
 
@@ -59,7 +62,9 @@ sf_count_t TargetWrite(const void* data, sf_count_t bytes, void* target)
     t.tooLarge = at >= 0;
     return 0;
   }
-  return t.io.Write(data, bytes);
+  const int64_t written = t.io.Write(data, bytes);
+  t.end = std::max(t.end, at + written);
+  return written;
 }
 
 sf_count_t TargetTell(void* target) { return static_cast<Target*>(target)->io.Tell(); }
@@ -241,8 +246,8 @@ bool SoundFileWriter::Commit(std::string& error)
   const int closed = sf_close(Handle(mFile));
   mFile = nullptr;
   // libsndfile may have gone back to a header: a descriptor shared with the caller is left at the
-  // end of what was written, where the caller's next write belongs.
-  if (mTarget->io.Seekable()) mTarget->io.Seek(0, SEEK_END);
+  // end of what was written (not a device's end), where the caller's next write belongs.
+  if (mTarget->io.Seekable()) mTarget->io.Seek(mTarget->end, SEEK_SET);
   if (mTarget->tooLarge)
   {
     error = "cannot write " + mPath + ": " + mTooLarge + leftover;

@@ -111,7 +111,9 @@ int main(int argc, char** argv)
     return UsageError(outShown + " is the input; choose another output");
   if (outFd >= 0 && !std::binary_search(given.begin(), given.end(), outFd))
     return UsageError(outShown + " names descriptor " + std::to_string(outFd) +
-                      ", which was not open when render started: it is render's own; choose another output");
+                      (outExists ? ", which was not open when render started: it is render's own"
+                                 : ", which is not open") +
+                      "; choose another output");
 
   const int channels = source->Channels();
   render::Renderer renderer(source->Rate(), opts.block, channels);

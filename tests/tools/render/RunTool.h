@@ -70,6 +70,8 @@ public:
   // Waits at most `seconds`; a tool still running then is killed, and the result says so
   // (signal SIGKILL).
   ToolResult Wait(int seconds = 120);
+  // True once the tool's error output holds text; false after `seconds` without.
+  bool Says(const std::string& text, int seconds) const;
 
 private:
   pid_t mPid = -1;

@@ -24,6 +24,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +296,80 @@ private:
   pid_t mPid = -1;
 };
 
+// A loop device over an image of `bytes`, as a device behind a descriptor; root only. "" when
+// none could be set up.
+class LoopDevice
+{
+public:
+  LoopDevice(const std::string& image, off_t bytes)
+  {
+    if (::geteuid() != 0) return;
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool sized = fd >= 0 && ::ftruncate(fd, bytes) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!sized) return;
+    FILE* run = ::popen(("losetup -f --show '" + image + "' 2>/dev/null").c_str(), "r");
+    if (!run) return;
+    char line[256] = {};
+    if (std::fgets(line, sizeof(line), run)) mPath = std::string(line, std::strcspn(line, "\n"));
+    if (::pclose(run) != 0) mPath.clear();
+  }
+  ~LoopDevice()
+  {
+    if (!mPath.empty()) (void)!std::system(("losetup -d " + mPath).c_str());
+  }
+  const std::string& Path() const { return mPath; }
+
+private:
+  std::string mPath;
+};
+
+// A process holding a record lock on a file, as the shell around the command does with `lockf`
+// (a process of its own: the test's own reads of the file would drop a lock of the test's).
+class LockfHolder
+{
+public:
+  explicit LockfHolder(const std::string& path)
+  {
+    int ready[2], hold[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    if (::pipe2(hold, O_CLOEXEC) != 0) return;
+    mPid = ::fork();
+    if (mPid == 0)
+    {
+      // Holds until the test closes its end of `hold`.
+      ::close(ready[0]);
+      ::close(hold[1]);
+      const int fd = ::open(path.c_str(), O_RDWR);
+      struct flock whole{};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const char locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &locked, 1);
+      char end;
+      (void)!::read(hold[0], &end, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    mHold = hold[1];
+    char locked = 'n';
+    mLocked = mPid > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 'y';
+    ::close(ready[0]);
+  }
+  ~LockfHolder()
+  {
+    if (mHold >= 0) ::close(mHold);
+    if (mPid > 0) ::waitpid(mPid, nullptr, 0);
+  }
+  bool Locked() const { return mLocked; }
+
+private:
+  pid_t mPid = -1;
+  int mHold = -1;
+  bool mLocked = false;
+};
+
 // How a row's render is stopped.
 enum class Stop
 {
@@ -334,6 +410,8 @@ struct Scene
   bool lockOutFirst = false; // the two renders start while `held` has OUT's write lock
   std::string appendOnly;    // a file made append-only, made plain again afterwards
   std::function<void(Scene&)> afterHandOver; // once the folder is the ordinary user's
+  std::unique_ptr<LoopDevice> loop;
+  std::unique_ptr<LockfHolder> lockf;
 
   std::string operator/(const char* name) const { return dir + "/" + name; }
   ~Scene()
@@ -600,23 +678,8 @@ int FlockedByTest(const std::string& path)
   return fd;
 }
 
-// Once `waiters` processes wait for a lock of path's file (the kernel lists them in /proc/locks);
-// false after `seconds` without.
-bool WaitsForLock(const std::string& path, int waiters, int seconds)
-{
-  const std::string inode = ":" + std::to_string(filechecks::StatOf(path).st_ino) + " ";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < until)
-  {
-    std::ifstream locks("/proc/locks");
-    int seen = 0;
-    for (std::string line; std::getline(locks, line);)
-      if (line.find(" -> ") != std::string::npos && line.find(inode) != std::string::npos) ++seen;
-    if (seen >= waiters) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+// What the tool says once another render's lock on OUT has held it up a while.
+const std::string kWaiting = "waiting for another render to finish writing ";
 
 // No lock of anyone's is left on path's file: another open of it takes both kinds at once.
 bool Unlocked(const std::string& path)
@@ -677,6 +740,15 @@ struct stat KeptBeside(Scene& s, std::string& kept)
   EXPECT_TRUE(rendertest::ReadSound(kept, whole)) << kept;
   EXPECT_EQ(whole.Frames(), 30u * 48000u);
   return filechecks::StatOf(kept);
+}
+
+// 1 s of noise copied into OUT, which kept its place.
+void CopiedIn(Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&)
+{
+  rendertest::Sound sound;
+  ASSERT_TRUE(rendertest::ReadSound(s.out, sound));
+  EXPECT_EQ(sound.Frames(), 48000u);
+  EXPECT_EQ(now.inode, before.inode);
 }
 
 void InterruptedRender(Scene& s, int signal)
@@ -782,7 +854,7 @@ const Row kRows[] = {
      EXPECT_EQ(s.secondRun.exitCode, 0) << s.secondRun.err;
      // Each wait lasted: each was told, naming OUT.
      for (const std::string* err : {&run.err, static_cast<const std::string*>(&s.secondRun.err)})
-       EXPECT_NE(err->find("waiting for another render to finish writing " + s.out), std::string::npos) << *err;
+       EXPECT_NE(err->find(kWaiting + s.out), std::string::npos) << *err;
      const bool one = now.bytes == ReadFile(s / "alone/a.au") || now.bytes == ReadFile(s / "alone/b.au");
      EXPECT_TRUE(one) << "OUT is neither render whole";
      EXPECT_EQ(now.inode, before.inode);
@@ -800,6 +872,17 @@ const Row kRows[] = {
      s.signal = SIGINT;
    },
    130, "waiting for another render to finish writing", After::kAsItWas, nullptr},
+  // Named only once the lock is the tool's: a kill while it waits leaves nothing.
+  {"SIGKILL while another render holds a hard-linked OUT's lock: as it was, nothing named",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     LinkedPrecious(s, "out.wav");
+     s.held = LockedByTest(s.out);
+     s.args = {in, s.out};
+     s.stop = Stop::kToolSignal;
+     s.signal = SIGKILL;
+   },
+   -1, "", After::kAsItWas, nullptr},
   {"flock out.au render n.wav out.au, out.au hard-linked: that lock is not waited for",
    [](Scene& s) {
      const std::string in = s.Noise();
@@ -807,13 +890,16 @@ const Row kRows[] = {
      s.held = FlockedByTest(s.out);
      s.args = {in, s.out};
    },
-   0, "", After::kChecked,
-   [](Scene& s, const FileState& before, const FileState& now, const rendertest::ToolResult&) {
-     rendertest::Sound sound;
-     ASSERT_TRUE(rendertest::ReadSound(s.out, sound));
-     EXPECT_EQ(sound.Frames(), 48000u);
-     EXPECT_EQ(now.inode, before.inode);
-   }},
+   0, "", After::kChecked, CopiedIn},
+  {"lockf out.au render n.wav out.au, out.au hard-linked: that lock is not waited for",
+   [](Scene& s) {
+     const std::string in = s.Noise();
+     LinkedPrecious(s, "out.au");
+     s.lockf = std::make_unique<LockfHolder>(s.out);
+     EXPECT_TRUE(s.lockf->Locked());
+     s.args = {in, s.out};
+   },
+   0, "", After::kChecked, CopiedIn},
   {"flock log.bin render n.wav - --format AU >>log.bin: that lock is not waited for",
    [](Scene& s) {
      const std::string in = s.Noise();
@@ -1225,7 +1311,42 @@ const Row kRows[] = {
      s.options.descriptors = {{3, ""}};
      s.args = {"--signal", "sine", "/dev/fd/3", "--format", "WAV"};
    },
-   2, "/dev/fd/3 names descriptor 3, which was not open when render started", After::kAsItWas, nullptr},
+   2, "/dev/fd/3 names descriptor 3, which is not open", After::kAsItWas, nullptr},
+  // The kernel names no descriptor 03: the name leads nowhere, whatever 3 holds.
+  {"render --signal sine /dev/fd/03 --format AU 3<>x.au",
+   [](Scene& s) {
+     Precious(s, "x.au");
+     s.options.descriptors = {{3, s.out}};
+     s.args = {"--signal", "sine", "/dev/fd/03", "--format", "AU"};
+   },
+   1, "cannot write /dev/fd/03: No such file or directory", After::kAsItWas, nullptr},
+  // A device's end is not where the render ends.
+  {"{ render --signal sweep - --format AU; printf TAIL; } >/dev/loopN: TAIL follows the render",
+   [](Scene& s) {
+     s.loop = std::make_unique<LoopDevice>(s.tmp / "dev.img", 4 << 20);
+     if (s.loop->Path().empty())
+     {
+       s.skip = "needs root and a free loop device";
+       return;
+     }
+     s.out = s.loop->Path();
+     s.shared = ::open(s.out.c_str(), O_WRONLY | O_CLOEXEC);
+     ASSERT_GE(s.shared, 0);
+     s.options.descriptors = {{1, "", false, s.shared}};
+     s.args = {"--signal", "sweep", "-", "--format", "AU", "--quiet"};
+   },
+   0, "", After::kChecked,
+   [](Scene& s, const FileState&, const FileState&, const rendertest::ToolResult&) {
+     constexpr size_t kAu = 24 + 2 * 48000 * 2 * 4;
+     ASSERT_EQ(::write(s.shared, "TAIL", 4), 4) << std::strerror(errno);
+     std::string bytes(kAu + 4, '\0');
+     const int device = ::open(s.out.c_str(), O_RDONLY | O_CLOEXEC);
+     ASSERT_GE(device, 0);
+     EXPECT_EQ(::pread(device, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+     ::close(device);
+     EXPECT_EQ(bytes.substr(kAu), "TAIL");
+     EXPECT_EQ(SoundAt(s, bytes, 0, kAu).Frames(), 96000u);
+   }},
   // A format whose sizes are 32-bit never wraps them. The test hook makes their limit 100000
   // bytes in place of 4 GiB; 1 s of stereo float is 384000.
   {"a .wav past the limit (100000 bytes by the test hook) becomes RF64",
@@ -1407,14 +1528,12 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
     rendertest::ToolResult run;
     if (!s.secondArgs.empty() && s.lockOutFirst)
     {
-      // OUT's lock taken first, as a copy under way holds it: both renders, whole and named, wait
-      // for it with OUT as it was, then copy one after the other.
+      // OUT's lock taken first, as a copy under way holds it: both renders, whole, wait for it
+      // with OUT as it was and nothing named yet, then copy one after the other.
       s.held = LockedByTest(s.out);
-      WholeRenderNamed named(s.dir, fs::path(s.out).filename().string() + ".whole-");
       rendertest::RunningTool first(s.args, s.options), second(s.secondArgs, s.options);
-      EXPECT_TRUE(named.Wait(60, 2)) << "the two whole renders never got their names";
-      EXPECT_TRUE(WaitsForLock(s.out, 2, 60)) << "the two renders never waited for OUT's lock";
-      EXPECT_EQ(StateOf(s.out).bytes, before.bytes) << "OUT changed while its lock was held";
+      EXPECT_TRUE(first.Says(kWaiting, 60) && second.Says(kWaiting, 60)) << "the two renders never waited";
+      EXPECT_EQ(StateOf(s.out), before) << "OUT or its folder changed while its lock was held";
       ::close(std::exchange(s.held, -1));
       run = first.Wait(60);
       s.secondRun = second.Wait(60);
@@ -1474,7 +1593,7 @@ TEST(Failures, ToldAndOutAsItWasOrSaidIncomplete)
         // Waiting: for a stalled pipe once its second of audio is rendered; for a FIFO's reader
         // once its open blocks.
         if (s.producer) EXPECT_TRUE(rendertest::WritesMoreThan(tool.Pid(), 300000)) << "the render did not get going";
-        else if (s.held >= 0) EXPECT_TRUE(WaitsForLock(s.out, 1, 60)) << "the tool never waited for OUT's lock";
+        else if (s.held >= 0) EXPECT_TRUE(tool.Says(kWaiting, 60)) << "the tool never waited for OUT's lock";
         else EXPECT_TRUE(WaitsForReader(tool.Pid())) << "the tool never waited for the FIFO's reader";
         tool.Signal(s.signal);
       }

@@ -337,6 +337,16 @@ void RunningTool::Signal(int signal)
   if (mPid > 0) ::kill(mPid, signal);
 }
 
+bool RunningTool::Says(const std::string& text, int seconds) const
+{
+  for (int i = 0; i < seconds * 100; ++i)
+  {
+    if (Slurp(mErrPath).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 ToolResult RunningTool::Wait(int seconds)
 {
   ToolResult r;
