@@ -44,7 +44,7 @@ void EditorTest::TearDownTestSuite() { server.reset(); }
 void EditorTest::SetUp()
 {
   ASSERT_TRUE(server && library);
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   errorsBefore = XErrors();
 }
 

@@ -20,7 +20,7 @@ void X11Fixture::TearDownTestSuite() { server.reset(); }
 void X11Fixture::SetUp()
 {
   ASSERT_TRUE(server && !server->DisplayName().empty());
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   errorsBefore = iplug::igraphics::x11::testing::RecordedXErrors();
   window = std::make_unique<X11Window>(sink);
 }
