@@ -59,6 +59,12 @@ void X11Fixture::PumpFor(int ms)
   }
 }
 
+std::vector<uint32_t> X11Fixture::ShotOfOurWindow(int width, int height)
+{
+  window->Sync();
+  return client.Screenshot(OurWindow(), width, height);
+}
+
 TestBuffer::TestBuffer(int w, int h, uint32_t seed) : width(w), height(h), pixels(static_cast<size_t>(w) * h)
 {
   for (int y = 0; y < h; ++y)
