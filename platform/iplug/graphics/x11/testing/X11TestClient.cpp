@@ -273,7 +273,11 @@ bool X11TestClient::Key(const std::string& keysymName, unsigned modifiers)
   return true;
 }
 
-void X11TestClient::Sync() { XSync(mImpl->display, False); }
+void X11TestClient::Sync()
+{
+  // Not open: nothing was sent (a fixture's tear-down after a failed open).
+  if (mImpl->display) XSync(mImpl->display, False);
+}
 
 void InstallXErrorRecorder() { XSetErrorHandler(&RecordError); }
 
