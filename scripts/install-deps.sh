@@ -15,7 +15,8 @@ packages=(
 # mount for a file system that reserves no room (ext2 on a loop device), Xvfb and XTest
 # for the editor's window tests. The 32-bit build check links the i386 builds of the libraries (Debian multiarch,
 # beside the native ones; GoogleTest is built from /usr/src/googletest inside that build) and
-# runs its tests under qemu-i386 where the kernel cannot run i386 programs itself.
+# runs its tests under qemu-i386 where the kernel cannot run i386 programs itself; its window
+# tests load the i386 XTest library at run time.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -26,7 +27,8 @@ test_packages=(
   qemu-user
   xvfb libxtst6
 )
-i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386)
+i386_packages=(libtinyxml-dev:i386 libsndfile1-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386 libfreetype-dev:i386
+  libx11-dev:i386 libxtst6:i386)
 
 with_tests=0
 for arg in "$@"; do

@@ -15,9 +15,9 @@ if ! "$probe" 2>/dev/null; then
   echo "this kernel does not run i386 programs: the 32-bit tests run under qemu-i386"
   emulator=("-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-i386;-L;/")
   # The conformance suite's hundreds of instances and rate sweeps take many minutes emulated;
-  # the VST 2 library's own tests through the binary interface still run.
-  # The X11 window tests need an Xvfb server, which is not started for emulated runs.
-  skip=(-LE "conformance|x11")
+  # the VST 2 library's own tests through the binary interface still run, and so do the editor
+  # window tests (under the Xvfb server they start themselves, as in a native run).
+  skip=(-LE conformance)
   # qemu-user keeps two more signals for itself and runs posix_spawn's child as a plain fork,
   # so a failed exec looks like a started child: these three cases test the emulator, not us.
   export GTEST_FILTER="-ChildProcess.StartsWithCleanDescriptorsAndSignals:ChildProcess.DiscardedOutputAndRefusedStarts:ChildProcess.TerminateEndsAndReapsEvenWhenTermIsIgnored"

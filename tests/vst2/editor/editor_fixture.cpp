@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "platform/iplug/graphics/x11/testing/PngFile.h"
 
@@ -44,7 +45,7 @@ void EditorTest::TearDownTestSuite() { server.reset(); }
 void EditorTest::SetUp()
 {
   ASSERT_TRUE(server && library);
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   errorsBefore = XErrors();
 }
 
@@ -128,7 +129,11 @@ std::vector<uint32_t> EditorTest::HeadlessRender(const std::vector<uint8_t>& sta
   const std::string png = RenderPath(pngName);
   char scaleText[32];
   std::snprintf(scaleText, sizeof(scaleText), "%g", scale);
-  std::vector<std::string> args = {OMB_EDITOR_RENDER, "--state", statePath, "--scale", scaleText, png};
+  // An emulator the build runs its programs under comes first.
+  std::vector<std::string> args;
+  std::istringstream emulator(OMB_TOOL_EMULATOR);
+  for (std::string word; emulator >> word;) args.push_back(word);
+  args.insert(args.end(), {OMB_EDITOR_RENDER, "--state", statePath, "--scale", scaleText, png});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -136,7 +141,7 @@ std::vector<uint32_t> EditorTest::HeadlessRender(const std::vector<uint8_t>& sta
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 01 /*O_WRONLY*/, 0);
-  const int rc = posix_spawn(&pid, OMB_EDITOR_RENDER, &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};

@@ -146,7 +146,9 @@ TEST_F(EditorTest, WithoutEditorIdleTheLayersTimerPumps)
   ASSERT_TRUE(host->session->Open());
   host->plug->ClearLog();
   host->plug->SetChunk(true, StateWithScale(2.0));
-  host->session->Wait(250);
+  // The layer's timer asks by itself, a few ticks later on a loaded machine.
+  const auto end = std::chrono::steady_clock::now() + testsupport::kHangDeadline;
+  while (host->plug->Log().sizeWindows.empty() && std::chrono::steady_clock::now() < end) host->session->Wait(20);
   const auto log = host->plug->Log();
   ASSERT_FALSE(log.sizeWindows.empty());
   EXPECT_EQ(log.sizeWindows.back().width, 936);

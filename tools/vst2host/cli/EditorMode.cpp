@@ -80,7 +80,7 @@ int EditorMode(const Vst2Library& library, int argc, char** argv, int first)
   xt::X11TestClient client;
   if (!client.Open())
   {
-    std::fprintf(stderr, "vst2host: no X display\n");
+    std::fprintf(stderr, "vst2host: %s\n", client.Error().c_str());
     return 1;
   }
   Vst2EditorSession* sessionPtr = nullptr;

@@ -214,6 +214,11 @@ void X11Window::Present(const BackBufferView& buffer, const WindowRect& changed)
   XFlush(mDisplay);
 }
 
+void X11Window::Sync()
+{
+  if (mDisplay) XSync(mDisplay, False);
+}
+
 void X11Window::CopyToWindow(const BackBufferView& buffer, WindowRect area)
 {
   const auto clipped = Clip(area, std::min(buffer.width, mWidth), std::min(buffer.height, mHeight));

@@ -30,6 +30,10 @@ public:
   void HideCursor(bool hide, bool lock) override;
   void PumpEvents() override;
 
+  // Waits until the server has handled every request of our connection: another connection's
+  // screenshot then shows what was presented (tests compare pixels after it).
+  void Sync();
+
   // The host destroyed our window (with its parent): nothing more is drawn or sent for it.
   bool IsGone() const { return mGone; }
   // Our window and every ancestor are mapped and the server does not report it fully covered.

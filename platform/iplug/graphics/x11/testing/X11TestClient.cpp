@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace iplug::igraphics::x11::testing
@@ -24,17 +25,23 @@ struct XTestApi
   FakeKey key = nullptr;
   FakeMotion motion = nullptr;
   FakeRelative relative = nullptr;
+  std::string error;   // why it cannot be used; empty when it can
 
   XTestApi()
   {
     void* lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
+    if (!lib)
+    {
+      const char* why = dlerror();
+      error = why ? why : "libXtst.so.6 cannot be loaded";
+      return;
+    }
     button = reinterpret_cast<FakeButton>(dlsym(lib, "XTestFakeButtonEvent"));
     key = reinterpret_cast<FakeKey>(dlsym(lib, "XTestFakeKeyEvent"));
     motion = reinterpret_cast<FakeMotion>(dlsym(lib, "XTestFakeMotionEvent"));
     relative = reinterpret_cast<FakeRelative>(dlsym(lib, "XTestFakeRelativeMotionEvent"));
+    if (!button || !key || !motion || !relative) error = "libXtst.so.6 lacks the XTest calls";
   }
-  bool ok() const { return button && key && motion && relative; }
 };
 
 const XTestApi& XTest()
@@ -64,6 +71,7 @@ int RecordError(Display* display, XErrorEvent* error)
 struct X11TestClient::Impl
 {
   Display* display = nullptr;
+  std::string error;
 };
 
 X11TestClient::X11TestClient() : mImpl(new Impl) {}
@@ -76,11 +84,33 @@ X11TestClient::~X11TestClient()
 
 bool X11TestClient::Open()
 {
-  if (!mImpl->display) mImpl->display = XOpenDisplay(nullptr);
-  return mImpl->display != nullptr;
+  if (mImpl->display) return true;
+  // Without XTest every click and key would quietly do nothing: no client at all, and why.
+  if (!XTest().error.empty())
+  {
+    mImpl->error = "no XTest: " + XTest().error;
+    return false;
+  }
+  mImpl->display = XOpenDisplay(nullptr);
+  if (!mImpl->display)
+  {
+    const char* name = std::getenv("DISPLAY");
+    mImpl->error = std::string("cannot open display ") + (name ? name : "(DISPLAY unset)");
+    return false;
+  }
+  int opcode = 0, firstEvent = 0, firstError = 0;
+  if (!XQueryExtension(mImpl->display, "XTEST", &opcode, &firstEvent, &firstError))
+  {
+    XCloseDisplay(mImpl->display);
+    mImpl->display = nullptr;
+    mImpl->error = "the X server has no XTEST extension";
+    return false;
+  }
+  mImpl->error.clear();
+  return true;
 }
 
-bool X11TestClient::HasXTest() const { return XTest().ok(); }
+const std::string& X11TestClient::Error() const { return mImpl->error; }
 
 unsigned long X11TestClient::CreateParent(int width, int height, int x, int y)
 {
@@ -195,19 +225,13 @@ std::vector<uint32_t> X11TestClient::Screenshot(unsigned long window, int width,
 
 void X11TestClient::MovePointer(int screenX, int screenY)
 {
-  if (XTest().ok())
-    XTest().motion(mImpl->display, -1, screenX, screenY, CurrentTime);
-  else
-    XWarpPointer(mImpl->display, None, DefaultRootWindow(mImpl->display), 0, 0, 0, 0, screenX, screenY);
+  XTest().motion(mImpl->display, -1, screenX, screenY, CurrentTime);
   XSync(mImpl->display, False);
 }
 
 void X11TestClient::MovePointerBy(int dx, int dy)
 {
-  if (XTest().ok())
-    XTest().relative(mImpl->display, dx, dy, CurrentTime);
-  else
-    XWarpPointer(mImpl->display, None, None, 0, 0, 0, 0, dx, dy);
+  XTest().relative(mImpl->display, dx, dy, CurrentTime);
   XSync(mImpl->display, False);
 }
 
@@ -234,7 +258,6 @@ void X11TestClient::Modifiers(unsigned modifiers, bool press)
 
 void X11TestClient::Button(int button, bool press, unsigned modifiers)
 {
-  if (!XTest().ok()) return;
   if (press) Modifiers(modifiers, true);
   XTest().button(mImpl->display, static_cast<unsigned>(button), press ? True : False, CurrentTime);
   if (!press) Modifiers(modifiers, false);
@@ -249,7 +272,6 @@ void X11TestClient::Click(int button, unsigned modifiers)
 
 bool X11TestClient::Key(const std::string& keysymName, unsigned modifiers)
 {
-  if (!XTest().ok()) return false;
   const KeySym sym = XStringToKeysym(keysymName.c_str());
   if (sym == NoSymbol) return false;
   const KeyCode code = XKeysymToKeycode(mImpl->display, sym);
@@ -264,7 +286,11 @@ bool X11TestClient::Key(const std::string& keysymName, unsigned modifiers)
   return true;
 }
 
-void X11TestClient::Sync() { XSync(mImpl->display, False); }
+void X11TestClient::Sync()
+{
+  // Not open: nothing was sent (a fixture's tear-down after a failed open).
+  if (mImpl->display) XSync(mImpl->display, False);
+}
 
 void InstallXErrorRecorder() { XSetErrorHandler(&RecordError); }
 

@@ -18,9 +18,10 @@ public:
   X11TestClient(const X11TestClient&) = delete;
   X11TestClient& operator=(const X11TestClient&) = delete;
 
-  // Connects to $DISPLAY; false when there is no server.
+  // Connects to $DISPLAY; false, with Error() saying why, when there is no server or no XTest
+  // (libXtst.so.6 in this process, the extension in the server): input needs both.
   bool Open();
-  bool HasXTest() const;
+  const std::string& Error() const;
 
   // A top-level window at (x, y), override-redirect (no window manager moves it), mapped.
   unsigned long CreateParent(int width, int height, int x = 0, int y = 0);

@@ -74,7 +74,7 @@ TEST_F(AAXEditorGUITest, OpensInTheHostsWindowTakesAClickAndClosesWithoutAnXErro
 {
   ASSERT_TRUE(server);
   xt::X11TestClient client;
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   const int errors = xt::RecordedXErrors();
   for (float scale : {1.f, 2.f})
   {

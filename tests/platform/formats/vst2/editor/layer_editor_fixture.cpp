@@ -115,7 +115,7 @@ void LayerEditorTest::TearDownTestSuite() { server.reset(); }
 void LayerEditorTest::SetUp()
 {
   ASSERT_TRUE(server);
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   errorsBefore = xt::RecordedXErrors();
 }
 

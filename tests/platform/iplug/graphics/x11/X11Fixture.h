@@ -48,6 +48,9 @@ protected:
   // Pumps until the window handed on something, or about a second passed.
   void PumpUntilInput(size_t count = 1);
   void PumpFor(int ms);
+  // Our window's pixels once the server has handled everything our window sent: the client's
+  // screenshot travels on another connection, which the server may serve first.
+  std::vector<uint32_t> ShotOfOurWindow(int width, int height);
   static void* AsParent(unsigned long window) { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
   unsigned long OurWindow() const { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window->NativeHandle())); }
 

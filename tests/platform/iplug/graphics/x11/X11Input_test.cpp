@@ -9,8 +9,7 @@ class X11InputTest : public X11Fixture
 protected:
   void SetUp() override
   {
-    X11Fixture::SetUp();
-    if (!client.HasXTest()) GTEST_SKIP() << "no XTest on this machine";
+    ASSERT_NO_FATAL_FAILURE(X11Fixture::SetUp());
     OpenIn(468, 450);
     client.MovePointer(100, 80);
     PumpUntilInput();

@@ -53,11 +53,11 @@ TEST_F(X11Fixture, ShowsTheBackBufferPixelForPixelAndCopiesOnlyTheChangedArea)
   OpenIn(234, 225);
   const TestBuffer first(234, 225, 1);
   window->Present(first.View(), {0, 0, 234, 225});
-  EXPECT_EQ(client.Screenshot(OurWindow(), 234, 225), first.pixels);
+  EXPECT_EQ(ShotOfOurWindow(234, 225), first.pixels);
 
   const TestBuffer second(234, 225, 99);
   window->Present(second.View(), {10, 20, 30, 40});
-  const auto shot = client.Screenshot(OurWindow(), 234, 225);
+  const auto shot = ShotOfOurWindow(234, 225);
   for (int y = 0; y < 225; ++y)
     for (int x = 0; x < 234; ++x)
     {
@@ -67,7 +67,7 @@ TEST_F(X11Fixture, ShowsTheBackBufferPixelForPixelAndCopiesOnlyTheChangedArea)
     }
   // Areas reaching past the buffer are clipped.
   window->Present(second.View(), {-50, -50, 1000, 1000});
-  EXPECT_EQ(client.Screenshot(OurWindow(), 234, 225), second.pixels);
+  EXPECT_EQ(ShotOfOurWindow(234, 225), second.pixels);
 }
 
 TEST_F(X11Fixture, AnExposeCopiesFromTheBackBufferAgain)
@@ -78,8 +78,10 @@ TEST_F(X11Fixture, AnExposeCopiesFromTheBackBufferAgain)
   // Another window covers ours, then goes.
   const unsigned long cover = client.CreateParent(120, 90);
   client.DestroyWindow(cover);
-  PumpFor(50);
-  EXPECT_EQ(client.Screenshot(OurWindow(), 200, 150), buffer.pixels);
+  // The expose reached our connection before the reply to this round trip.
+  window->Sync();
+  window->PumpEvents();
+  EXPECT_EQ(ShotOfOurWindow(200, 150), buffer.pixels);
 }
 
 TEST_F(X11Fixture, ResizesWithTheEditorAndIgnoresSizesTheHostSets)

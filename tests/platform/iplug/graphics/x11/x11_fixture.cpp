@@ -20,7 +20,7 @@ void X11Fixture::TearDownTestSuite() { server.reset(); }
 void X11Fixture::SetUp()
 {
   ASSERT_TRUE(server && !server->DisplayName().empty());
-  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(client.Open()) << client.Error();
   errorsBefore = iplug::igraphics::x11::testing::RecordedXErrors();
   window = std::make_unique<X11Window>(sink);
 }
@@ -57,6 +57,12 @@ void X11Fixture::PumpFor(int ms)
     window->PumpEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+std::vector<uint32_t> X11Fixture::ShotOfOurWindow(int width, int height)
+{
+  window->Sync();
+  return client.Screenshot(OurWindow(), width, height);
 }
 
 TestBuffer::TestBuffer(int w, int h, uint32_t seed) : width(w), height(h), pixels(static_cast<size_t>(w) * h)
