@@ -751,6 +751,18 @@ void CopiedIn(Scene& s, const FileState& before, const FileState& now, const ren
   EXPECT_EQ(now.inode, before.inode);
 }
 
+// 1 s of noise into a hard-linked OUT whose lock another render holds: the signal comes while
+// the tool waits for it.
+void SignalWhileWaiting(Scene& s, int signal)
+{
+  const std::string in = s.Noise();
+  LinkedPrecious(s, "out.wav");
+  s.held = LockedByTest(s.out);
+  s.args = {in, s.out};
+  s.stop = Stop::kToolSignal;
+  s.signal = signal;
+}
+
 void InterruptedRender(Scene& s, int signal)
 {
   Precious(s, "out.wav");
@@ -863,26 +875,11 @@ const Row kRows[] = {
   // The lock is the copy's own: a lock the caller holds around the command is not waited for,
   // and none stays on a descriptor the caller keeps.
   {"SIGINT while another render holds a hard-linked OUT's lock: as it was",
-   [](Scene& s) {
-     const std::string in = s.Noise();
-     LinkedPrecious(s, "out.wav");
-     s.held = LockedByTest(s.out);
-     s.args = {in, s.out};
-     s.stop = Stop::kToolSignal;
-     s.signal = SIGINT;
-   },
-   130, "waiting for another render to finish writing", After::kAsItWas, nullptr},
+   [](Scene& s) { SignalWhileWaiting(s, SIGINT); }, 130, "waiting for another render to finish writing",
+   After::kAsItWas, nullptr},
   // Named only once the lock is the tool's: a kill while it waits leaves nothing.
   {"SIGKILL while another render holds a hard-linked OUT's lock: as it was, nothing named",
-   [](Scene& s) {
-     const std::string in = s.Noise();
-     LinkedPrecious(s, "out.wav");
-     s.held = LockedByTest(s.out);
-     s.args = {in, s.out};
-     s.stop = Stop::kToolSignal;
-     s.signal = SIGKILL;
-   },
-   -1, "", After::kAsItWas, nullptr},
+   [](Scene& s) { SignalWhileWaiting(s, SIGKILL); }, -1, "", After::kAsItWas, nullptr},
   {"flock out.au render n.wav out.au, out.au hard-linked: that lock is not waited for",
    [](Scene& s) {
      const std::string in = s.Noise();
@@ -954,7 +951,7 @@ const Row kRows[] = {
      EXPECT_EQ(st.st_mode & 07777, 0640u);
      EXPECT_EQ(filechecks::Xattrs(kept).count("system.posix_acl_access"), 0u) << "the folder's ACL reached it";
    }},
-  {"SIGKILL during the copy into root's 0660 OUT of a group nobody is in: the named render has that group",
+  {"SIGKILL during the copy into root's 0660 OUT by nobody, a member of its group: the named render has that group",
    [](Scene& s) {
      if (::geteuid() != 0)
      {
