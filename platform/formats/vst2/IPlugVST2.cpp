@@ -116,75 +116,53 @@ IPlugVST2::~IPlugVST2()
 
 // ---- Entry points of the record: nothing thrown may reach the host. ----
 
+template <typename Result, typename Call>
+Result IPlugVST2::Enter(vst2::AEffect* effect, Result otherwise, Call call)
+{
+  IPlugVST2* plug = PlugOf(effect);
+  if (!plug) return otherwise;
+  Result result = otherwise;
+  {
+    const RequestFrame frame(plug);
+    try
+    {
+      result = call(*plug);
+    }
+    catch (...)
+    {
+    }
+  }
+  // A close or editor close asked for from this call's callbacks happens now that the editor
+  // lock is free and, for a close, once the outermost call of this thread has returned; also
+  // when the call threw.
+  plug->FinishDeferredClose();
+  return result;
+}
+
 intptr_t IPlugVST2::DispatcherThunk(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                     float opt)
 {
-  IPlugVST2* plug = PlugOf(effect);
-  if (!plug) return 0;
-  try
-  {
-    return plug->Dispatch(opcode, index, value, ptr, opt);
-  }
-  catch (...)
-  {
-    return 0;
-  }
+  return Enter(effect, intptr_t{0}, [&](IPlugVST2& plug) { return plug.Dispatch(opcode, index, value, ptr, opt); });
 }
 
 void IPlugVST2::ProcessAccumulatingThunk(vst2::AEffect* effect, float** inputs, float** outputs, int32_t frames)
 {
-  if (IPlugVST2* plug = PlugOf(effect))
-  {
-    try
-    {
-      plug->ProcessHostBlock(inputs, outputs, frames, true);
-    }
-    catch (...)
-    {
-    }
-  }
+  Enter(effect, 0, [&](IPlugVST2& plug) { return plug.ProcessHostBlock(inputs, outputs, frames, true), 0; });
 }
 
 void IPlugVST2::ProcessReplacingThunk(vst2::AEffect* effect, float** inputs, float** outputs, int32_t frames)
 {
-  if (IPlugVST2* plug = PlugOf(effect))
-  {
-    try
-    {
-      plug->ProcessHostBlock(inputs, outputs, frames, false);
-    }
-    catch (...)
-    {
-    }
-  }
+  Enter(effect, 0, [&](IPlugVST2& plug) { return plug.ProcessHostBlock(inputs, outputs, frames, false), 0; });
 }
 
 void IPlugVST2::ProcessDoubleThunk(vst2::AEffect* effect, double** inputs, double** outputs, int32_t frames)
 {
-  if (IPlugVST2* plug = PlugOf(effect))
-  {
-    try
-    {
-      plug->ProcessHostBlock(inputs, outputs, frames, false);
-    }
-    catch (...)
-    {
-    }
-  }
+  Enter(effect, 0, [&](IPlugVST2& plug) { return plug.ProcessHostBlock(inputs, outputs, frames, false), 0; });
 }
 
 void IPlugVST2::SetParameterThunk(vst2::AEffect* effect, int32_t index, float normalized)
 {
-  if (IPlugVST2* plug = PlugOf(effect))
-  {
-    try
-    {
-      plug->SetParameterValueFromHost(index, normalized);
-    }
-    catch (...)
-    {
-    }
-  }
+  Enter(effect, 0, [&](IPlugVST2& plug) { return plug.SetParameterValueFromHost(index, normalized), 0; });
 }
 
 float IPlugVST2::GetParameterThunk(vst2::AEffect* effect, int32_t index)
@@ -206,16 +184,10 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   else
     flags.fetch_and(~vst2::kFlagHasEditor, std::memory_order_relaxed);
 
+  // The close itself is held up like one asked for from a callback: it happens as this call
+  // returns, or as the outermost call of this thread that it came inside returns.
   if (opcode == vst2::kEffClose) return CloseFromHost();
-  intptr_t result = 0;
-  {
-    const RequestFrame frame(this);
-    result = HandleRequest(opcode, index, value, ptr, opt);
-  }
-  // A close or editor close asked for from this request's callbacks happens now that the editor
-  // lock is free and, for a close, once the outermost request of this thread has returned.
-  FinishDeferredClose();
-  return result;
+  return HandleRequest(opcode, index, value, ptr, opt);
 }
 
 thread_local const IPlugVST2::RequestFrame* IPlugVST2::RequestFrame::innermost = nullptr;

@@ -50,6 +50,10 @@ private:
   static void ProcessDoubleThunk(vst2::AEffect* effect, double** inputs, double** outputs, int32_t frames);
   static void SetParameterThunk(vst2::AEffect* effect, int32_t index, float normalized);
   static float GetParameterThunk(vst2::AEffect* effect, int32_t index);
+  // One call of the host's into the plug-in: nothing thrown reaches the host, and a close asked
+  // for while it runs happens once it has returned.
+  template <typename Result, typename Call>
+  static Result Enter(vst2::AEffect* effect, Result otherwise, Call call);
 
   intptr_t Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   intptr_t HandleRequest(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);

@@ -153,16 +153,11 @@ void IPlugVST2::TimerTick()
 intptr_t IPlugVST2::CloseFromHost()
 {
   mBridge.StopHostCalls();
-  // Inside a callback made under the editor lock, the lock, the editor and this object are
-  // still on the caller's stack: the close waits until that thread lets go of the lock. Inside a
-  // callback of another request (the product string asked for in the open, a display update of a
-  // restore), until that request returns.
-  if (IsUIThread() || InsideRequest())
-  {
-    mCloseDeferredOn.store(std::this_thread::get_id());
-    return 1;
-  }
-  CloseNow();
+  // This object is on the stack of the call that asked (and of any call it came inside: a block
+  // whose latency change the host heard, the product string asked for in the open), and, inside
+  // a callback made under the editor lock, so are the lock and the editor: the close waits until
+  // that thread lets go of the lock and its outermost call has returned.
+  mCloseDeferredOn.store(std::this_thread::get_id());
   return 1;
 }
 

@@ -87,6 +87,7 @@ public:
   ~TestPlug() override { ++gDestroyed; }
   void OnParamChange(int, iplug::EParamSource, int) override
   {
+    if (latencyOnChange) SetLatency(GetLatency() + 1);
     if (mThrow) throw std::runtime_error("change refused");
   }
   void OnIdleTick() override { ++gTicks; }
@@ -94,6 +95,7 @@ public:
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override
   {
     controlInBlock = os::ReadFloatControl();
+    if (latencyInBlock) SetLatency(GetLatency() + 1);
     IPlugVST2::ProcessAudioBlock(inputs, outputs, nFrames);
   }
   intptr_t Dispatch(int32_t op, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
@@ -103,6 +105,8 @@ public:
 
   int resets = 0;
   os::FloatControlWord controlInBlock = 0;
+  bool latencyOnChange = false; // a parameter change, or a block, changes the latency
+  bool latencyInBlock = false;
 
 private:
   bool mThrow;
@@ -205,40 +209,62 @@ TEST_F(IPlugVST2Test, OpenIdentifiesTheHostAndStartsTheIdleTick)
   EXPECT_EQ(gTicks.load(), afterClose);
 }
 
-// The object is still on the stack of the request whose callback asked for the close: it goes
-// once that request has returned, and the host hears nothing more from it.
-TEST_F(IPlugVST2Test, AHostClosingThePlugInInsideARequestsCallbackClosesItOnceTheRequestReturns)
+// The object is still on the stack of the call whose callback asked for the close: it goes once
+// that call has returned (also when it threw), and the host hears nothing more from it.
+TEST_F(IPlugVST2Test, AHostClosingThePlugInInsideACallsCallbackClosesItOnceTheCallReturns)
 {
   const struct
   {
     const char* what;
-    int32_t request;
     int32_t callback;
+    bool throwing;
+    std::function<void(TestPlug&)> call;
   } cases[] = {
-    {"the product string asked for in the open", vst2::kEffOpen, vst2::kHostOpGetProductString},
-    {"the display update of a bank restored", vst2::kEffSetChunk, vst2::kHostOpUpdateDisplay},
+    {"the product string asked for in the open", vst2::kHostOpGetProductString, false,
+     [](TestPlug& p) { p.Dispatch(vst2::kEffOpen); }},
+    {"the display update of a bank restored", vst2::kHostOpUpdateDisplay, false,
+     [](TestPlug& p) {
+       p.Dispatch(vst2::kEffOpen);
+       void* data = nullptr;
+       const intptr_t size = p.Dispatch(vst2::kEffGetChunk, 0, 0, &data);
+       ASSERT_GT(size, 0);
+       const std::vector<char> bank(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+       p.Dispatch(vst2::kEffSetChunk, 0, size, const_cast<char*>(bank.data()));
+     }},
+    {"the latency change of a parameter set", vst2::kHostOpIOChanged, false,
+     [](TestPlug& p) {
+       p.latencyOnChange = true;
+       p.GetAEffect()->setParameter(p.GetAEffect(), 0, 0.7f);
+     }},
+    {"the latency change of a parameter set that then throws", vst2::kHostOpIOChanged, true,
+     [](TestPlug& p) {
+       p.latencyOnChange = true;
+       p.GetAEffect()->setParameter(p.GetAEffect(), 0, 0.7f);
+     }},
+    {"the latency change of a block", vst2::kHostOpIOChanged, false,
+     [](TestPlug& p) {
+       p.Dispatch(vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+       p.Dispatch(vst2::kEffSetBlockSize, 0, 64);
+       p.Dispatch(vst2::kEffMainsChanged, 0, 1);
+       std::vector<float> in(64, 0.0f), out(64, 0.0f);
+       float* ins[] = {in.data(), in.data()};
+       float* outs[] = {out.data(), out.data()};
+       p.latencyInBlock = true;
+       p.GetAEffect()->processReplacing(p.GetAEffect(), ins, outs, 64);
+     }},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.what);
-    auto* plug = new TestPlug;
-    std::vector<char> bank;
-    if (c.request == vst2::kEffSetChunk)
-    {
-      plug->Dispatch(vst2::kEffOpen);
-      void* data = nullptr;
-      const intptr_t size = plug->Dispatch(vst2::kEffGetChunk, 0, 0, &data);
-      ASSERT_GT(size, 0);
-      bank.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    }
+    auto* plug = new TestPlug(c.throwing);
     const int destroyed = gDestroyed.load();
     gHeardAfterClose = 0;
     gCloseInside = c.callback;
-    plug->Dispatch(c.request, 0, static_cast<intptr_t>(bank.size()), bank.empty() ? nullptr : bank.data());
+    c.call(*plug);
     gClosed = false;
     EXPECT_EQ(gCloseInside.exchange(-1), -1) << "the callback never came";
-    EXPECT_EQ(gDestroyedWhenCloseReturned.load(), destroyed) << "gone while the request was under way";
-    EXPECT_EQ(gDestroyed.load(), destroyed + 1) << "not gone once the request returned";
+    EXPECT_EQ(gDestroyedWhenCloseReturned.load(), destroyed) << "gone while the call was under way";
+    EXPECT_EQ(gDestroyed.load(), destroyed + 1) << "not gone once the call returned";
     EXPECT_EQ(gHeardAfterClose.load(), 0);
   }
 }
