@@ -412,7 +412,10 @@ TEST_F(EditorRecallTest, AHostClosingTheEditorOrThePlugInInsideAnEditorsCallHear
 // layer's stand-in pump.
 TEST_F(EditorRecallTest, AParentTheEditorCannotOpenInFailsTheOpenAndTheHostLives)
 {
-  // Each case in a process of its own, with its own X server.
+  // Each case in a process of its own, with its own X server: the test program run again, which
+  // the kernel cannot do for a program only the build's emulator runs.
+  if (!std::string(OMB_TOOL_EMULATOR).empty())
+    GTEST_SKIP() << "the death test's child cannot be run under the emulator";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Case
   {
