@@ -75,16 +75,17 @@ private:
   void FollowEditorSize();
   void TimerTick();
   intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
-  // The host's close, editor close and editor open: at once, or, asked for from a callback made
-  // under the editor lock (the pump's), once the asking thread has let go of the lock; a close
-  // asked for from a callback of any request, once that request has returned.
+  // The host's editor close and editor open: at once, or, asked for from a callback made under
+  // the editor lock (the pump's), once the asking thread has let go of the lock. The host's close
+  // is always held up, until the outermost call of the asking thread into the plug-in (Enter) has
+  // returned and that thread has let go of the editor lock.
   // FinishDeferredClose does what this thread held up, the editor's part first (the last of its
   // close and open wins; a close of the plug-in wins over both), and returns true when the object
   // is gone. The host hears nothing from the moment it asks for the plug-in's close.
   intptr_t CloseFromHost();
   intptr_t CloseEditorFromHost();
-  // A request of the host's on the calling thread's stack: a close asked for from one of its
-  // callbacks waits until the outermost has returned, as the object is still on that stack.
+  // A call of the host's into the plug-in on the calling thread's stack: a close asked for from
+  // one of its callbacks waits until the outermost has returned, as the object is on that stack.
   struct RequestFrame
   {
     explicit RequestFrame(const IPlugVST2* p) : plug(p), outer(innermost) { innermost = this; }
