@@ -190,8 +190,8 @@ bool IPlugVST2::FinishDeferredClose()
 void IPlugVST2::FinishDeferredEditorRequest()
 {
   const std::thread::id me = std::this_thread::get_id();
-  // Every dispatcher call ends here: without a request of this thread, host threads never touch
-  // the editor lock.
+  // Every call of the host's ends here, blocks included: without a request of this thread, host
+  // threads never touch the editor lock.
   if (mEditorCloseDeferredOn.load() != me && mEditorOpenDeferredOn.load() != me) return;
   // Requests are made under the lock, so the open and its parent are taken together.
   EditorLock lock(*this);
